@@ -1,0 +1,20 @@
+#pragma once
+// Splitting an absolute URL into host, port and path. A URL without "http://" or "https://"
+// in front is taken as http.
+
+#include <string>
+#include <string_view>
+
+namespace quarn {
+
+// The lower-cased host of `url`; with `keep_port`, followed by ":port" when the URL names one.
+std::string UrlHost(std::string_view url, bool keep_port = false);
+
+// The port the URL names, else 443 for https and 80 otherwise. A port that is not a number
+// gives 0, which no connection accepts.
+int UrlPort(std::string_view url);
+
+// Everything after the host and port, query included, always starting with "/".
+std::string UrlPath(std::string_view url);
+
+}  // namespace quarn
