@@ -16,6 +16,7 @@
 // context, see text_layout.h).
 
 #include <string_view>
+#include <vector>
 
 #include <cairo.h>
 
@@ -100,7 +101,8 @@ class Graphics {
 
   cairo_surface_t* m_surface = nullptr;
   cairo_t* m_cr = nullptr;
-  int m_depth = 0;
+  ImageQuality m_image_quality = ImageQuality::Good;
+  std::vector<ImageQuality> m_saved_quality;  // cairo keeps the rest of the saved state
 };
 
 }  // namespace quarn::gfx

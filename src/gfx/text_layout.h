@@ -40,9 +40,10 @@ class TextLayout {
 
   const std::string& Text() const { return m_text; }
   SizeF Box() const { return m_box; }
+  const StringFormat& Format() const { return m_format; }
   // Where the laid-out text lies inside the box (after alignment and trimming).
-  RectF Bounds() const;
-  SizeF Size() const { return {Bounds().width, Bounds().height}; }
+  RectF Bounds() const { return m_bounds; }
+  SizeF Size() const { return {m_bounds.width, m_bounds.height}; }
   int LineCount() const;
   bool IsTrimmed() const;  // an ellipsis was inserted
 
@@ -52,15 +53,24 @@ class TextLayout {
   // The byte index of the character boundary nearest to the point (for clicks and drags).
   std::size_t IndexAtPoint(PointF point) const;
 
-  // For Graphics: the Pango layout and where its origin sits in the box.
+  // For Graphics: the Pango layout, where its origin sits in the box, and the part of the box
+  // that drawing may touch (the box itself, cut to whole lines under kLineLimit; unbounded
+  // sides and kNoClip widen it).
   PangoLayout* Layout() const { return m_layout; }
   PointF Offset() const { return m_offset; }
+  RectF DrawArea() const { return m_draw_area; }
 
  private:
+  void Configure(const Font& font);
+  void Place();
+
   std::string m_text;
+  StringFormat m_format;
   SizeF m_box;
   PangoLayout* m_layout = nullptr;
   PointF m_offset;
+  RectF m_bounds;
+  RectF m_draw_area;
 };
 
 // Width and height of the text laid out without a box, or wrapped within max_width when it is
