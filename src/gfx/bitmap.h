@@ -11,9 +11,9 @@
 // Threads: a Bitmap may be made, filled and read on any thread; one Bitmap must not be used by
 // two threads at once.
 
-#include <cstdint>
-
 #include <cairo.h>
+
+#include <cstdint>
 
 #include "gfx/color.h"
 

@@ -80,7 +80,8 @@ float Font::Ascent() const {
 
 void Font::LoadMetrics() const {
   if (m_height >= 0 || !m_description) return;
-  PangoFontMetrics* metrics = pango_context_get_metrics(ThreadTextContext(), m_description, nullptr);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(ThreadTextContext(), m_description, nullptr);
   m_ascent = static_cast<float>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
   m_height = m_ascent + static_cast<float>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
   pango_font_metrics_unref(metrics);

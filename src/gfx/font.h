@@ -9,10 +9,10 @@
 // Fonts are small values: copying is cheap. Metrics (Height, Ascent) are computed on first use
 // with the calling thread's text context (see text_layout.h for the thread rules).
 
+#include <pango/pango.h>
+
 #include <string>
 #include <string_view>
-
-#include <pango/pango.h>
 
 namespace quarn::gfx {
 

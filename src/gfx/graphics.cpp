@@ -1,11 +1,11 @@
 #include "gfx/graphics.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
-
-#include <pango/pangocairo.h>
 
 #include "gfx/layout_cache.h"
 
@@ -99,8 +99,8 @@ void Graphics::SetAntiAlias(bool on) {
 bool Graphics::AntiAlias() const { return cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_NONE; }
 
 void Graphics::SetCompositeMode(CompositeMode mode) {
-  cairo_set_operator(m_cr, mode == CompositeMode::SourceCopy ? CAIRO_OPERATOR_SOURCE
-                                                              : CAIRO_OPERATOR_OVER);
+  cairo_set_operator(
+      m_cr, mode == CompositeMode::SourceCopy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
 }
 
 void Graphics::SetImageQuality(ImageQuality quality) { m_image_quality = quality; }
@@ -195,9 +195,10 @@ void Graphics::DrawPath(const Path& path, const Pen& pen) {
 }
 
 void Graphics::DrawImage(const Bitmap& image, PointF at, int alpha) {
-  DrawImage(image, RectF{at.x, at.y, static_cast<float>(image.Width()),
-                         static_cast<float>(image.Height())},
-            alpha);
+  DrawImage(
+      image,
+      RectF{at.x, at.y, static_cast<float>(image.Width()), static_cast<float>(image.Height())},
+      alpha);
 }
 
 void Graphics::DrawImage(const Bitmap& image, const RectF& dest, int alpha) {
@@ -209,7 +210,8 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& dest, int alpha) {
 void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& source, int alpha) {
   if (image.IsEmpty() || alpha <= 0 || !IsDrawable(dest) || !IsDrawable(source)) return;
   // Only the part of `source` inside the image has pixels; the destination shrinks with it.
-  const RectF image_rect{0, 0, static_cast<float>(image.Width()), static_cast<float>(image.Height())};
+  const RectF image_rect{0, 0, static_cast<float>(image.Width()),
+                         static_cast<float>(image.Height())};
   const RectF part = source.Intersection(image_rect);
   if (part.IsEmpty()) return;
   const double scale_x = dest.width / source.width;
@@ -227,9 +229,9 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& so
   }
   const bool whole = part.left == 0 && part.top == 0 && part.width == image_rect.width &&
                      part.height == image_rect.height;
-  cairo_surface_t* piece =
-      whole ? cairo_surface_reference(pixels)
-            : cairo_surface_create_for_rectangle(pixels, part.left, part.top, part.width, part.height);
+  cairo_surface_t* piece = whole ? cairo_surface_reference(pixels)
+                                 : cairo_surface_create_for_rectangle(pixels, part.left, part.top,
+                                                                      part.width, part.height);
 
   cairo_save(m_cr);
   cairo_new_path(m_cr);
@@ -258,8 +260,8 @@ void Graphics::DrawImage(const Bitmap& image, const RectF& dest, const RectF& so
 void Graphics::DrawString(std::string_view utf8, const Font& font, const RectF& layout_rect,
                           Argb color, const StringFormat& format) {
   if (utf8.empty() || !IsFinite(layout_rect)) return;
-  const TextLayout layout = LayoutCache::ForThisThread().Get(
-      utf8, font, format, {layout_rect.width, layout_rect.height});
+  const TextLayout layout =
+      LayoutCache::ForThisThread().Get(utf8, font, format, {layout_rect.width, layout_rect.height});
   DrawTextLayout(layout, {layout_rect.left, layout_rect.top}, color);
 }
 

@@ -15,10 +15,10 @@
 // Threads: use a Graphics only on the thread that made it (text uses that thread's Pango
 // context, see text_layout.h).
 
+#include <cairo.h>
+
 #include <string_view>
 #include <vector>
-
-#include <cairo.h>
 
 #include "gfx/bitmap.h"
 #include "gfx/color.h"

@@ -1,8 +1,8 @@
 #include "gfx/image_decoder.h"
 
-#include <cstring>
-
 #include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstring>
 
 #include "gfx/gif_frame_counter.h"
 #include "gfx/pixel_math.h"

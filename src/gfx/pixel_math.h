@@ -15,7 +15,8 @@ inline std::uint32_t PremultiplyChannel(std::uint32_t channel, std::uint32_t alp
 inline std::uint32_t Premultiply(Argb color) {
   const auto alpha = static_cast<std::uint32_t>(AlphaOf(color));
   return (alpha << 24) | (PremultiplyChannel(RedOf(color), alpha) << 16) |
-         (PremultiplyChannel(GreenOf(color), alpha) << 8) | PremultiplyChannel(BlueOf(color), alpha);
+         (PremultiplyChannel(GreenOf(color), alpha) << 8) |
+         PremultiplyChannel(BlueOf(color), alpha);
 }
 
 inline Argb Unpremultiply(std::uint32_t pixel) {

@@ -1,11 +1,11 @@
 #include "gfx/text_context.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <unordered_set>
-
-#include <pango/pangocairo.h>
 
 #include "gfx/font.h"
 
@@ -50,9 +50,11 @@ const std::unordered_set<std::string>& InstalledFamilies() {
     PangoFontFamily** list = nullptr;
     int count = 0;
     pango_font_map_list_families(pango_cairo_font_map_get_default(), &list, &count);
-    for (int i = 0; i < count; ++i) families.insert(LowerAscii(pango_font_family_get_name(list[i])));
+    for (int i = 0; i < count; ++i)
+      families.insert(LowerAscii(pango_font_family_get_name(list[i])));
     g_free(list);
-    for (const char* generic : {"sans-serif", "sans", "serif", "monospace"}) families.insert(generic);
+    for (const char* generic : {"sans-serif", "sans", "serif", "monospace"})
+      families.insert(generic);
   });
   return families;
 }

@@ -6,10 +6,10 @@
 // use, freed when the thread ends). The context fixes the font options — grey anti-aliasing,
 // slight hinting, whole-pixel glyph metrics — so that measuring and drawing always agree.
 
+#include <pango/pango.h>
+
 #include <string>
 #include <string_view>
-
-#include <pango/pango.h>
 
 namespace quarn::gfx {
 

@@ -1,9 +1,9 @@
 #include "gfx/text_layout.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <pango/pangocairo.h>
 
 #include "gfx/layout_cache.h"
 #include "gfx/text_context.h"
@@ -14,7 +14,9 @@ namespace {
 // Beyond this a coordinate means "nowhere near the text"; keeps Pango's int units in range.
 constexpr float kFar = 1.0e6f;
 
-int ToPango(float pixels) { return static_cast<int>(std::clamp(pixels, -kFar, kFar) * PANGO_SCALE); }
+int ToPango(float pixels) {
+  return static_cast<int>(std::clamp(pixels, -kFar, kFar) * PANGO_SCALE);
+}
 
 float FromPango(int units) { return static_cast<float>(units) / PANGO_SCALE; }
 
@@ -40,7 +42,8 @@ PangoEllipsizeMode EllipsizeMode(Trimming trimming) {
 }
 
 std::string ValidUtf8(std::string_view text) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::string(text);
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+    return std::string(text);
   gchar* repaired = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
   std::string result(repaired);
   g_free(repaired);
@@ -49,7 +52,8 @@ std::string ValidUtf8(std::string_view text) {
 
 }  // namespace
 
-TextLayout::TextLayout(std::string_view utf8, const Font& font, const StringFormat& format, SizeF box)
+TextLayout::TextLayout(std::string_view utf8, const Font& font, const StringFormat& format,
+                       SizeF box)
     : m_text(ValidUtf8(utf8)), m_format(format), m_box(box) {
   // NaN sides count as unbounded, like zero.
   if (!(m_box.width > 0)) m_box.width = 0;
@@ -101,7 +105,8 @@ void TextLayout::Configure(const Font& font) {
   pango_layout_set_font_description(m_layout, font.Description());
   if (font.IsUnderline() || font.IsStrikeout()) {
     PangoAttrList* attributes = pango_attr_list_new();
-    if (font.IsUnderline()) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.IsUnderline())
+      pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.IsStrikeout()) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
     pango_layout_set_attributes(m_layout, attributes);
     pango_attr_list_unref(attributes);
@@ -111,7 +116,8 @@ void TextLayout::Configure(const Font& font) {
   static constexpr PangoAlignment kAlignments[] = {PANGO_ALIGN_LEFT, PANGO_ALIGN_CENTER,
                                                    PANGO_ALIGN_RIGHT};
   const int alignment = static_cast<int>(m_format.alignment);
-  pango_layout_set_alignment(m_layout, kAlignments[alignment >= 0 && alignment <= 2 ? alignment : 0]);
+  pango_layout_set_alignment(m_layout,
+                             kAlignments[alignment >= 0 && alignment <= 2 ? alignment : 0]);
 
   if (m_box.width <= 0) return;  // unbounded: one line per paragraph, nothing to trim
   const PangoEllipsizeMode ellipsize = EllipsizeMode(m_format.trimming);
@@ -139,10 +145,12 @@ void TextLayout::Place() {
   // Pango aligns within its own width when it has one; otherwise the block is placed here.
   // An unbounded side has size 0, so the text is placed around the box edge like GDI+ does
   // around a point.
-  const float x = pango_layout_get_width(m_layout) >= 0
-                      ? 0.0f
-                      : (m_box.width - width) * AlignFactor(m_format.alignment) - FromPango(logical.x);
-  const float y = (m_box.height - height) * AlignFactor(m_format.line_alignment) - FromPango(logical.y);
+  const float x =
+      pango_layout_get_width(m_layout) >= 0
+          ? 0.0f
+          : (m_box.width - width) * AlignFactor(m_format.alignment) - FromPango(logical.x);
+  const float y =
+      (m_box.height - height) * AlignFactor(m_format.line_alignment) - FromPango(logical.y);
   m_offset = {x, y};
   m_bounds = {x + FromPango(logical.x), y + FromPango(logical.y), width, height};
 
@@ -173,7 +181,8 @@ bool TextLayout::IsTrimmed() const { return pango_layout_is_ellipsized(m_layout)
 
 RectF TextLayout::CaretRect(std::size_t byte_index) const {
   std::size_t index = std::min(byte_index, m_text.size());
-  while (index > 0 && index < m_text.size() && (static_cast<unsigned char>(m_text[index]) & 0xC0) == 0x80) {
+  while (index > 0 && index < m_text.size() &&
+         (static_cast<unsigned char>(m_text[index]) & 0xC0) == 0x80) {
     --index;
   }
   PangoRectangle strong{};
@@ -190,7 +199,8 @@ std::size_t TextLayout::IndexAtPoint(PointF point) const {
   std::size_t position = std::min(static_cast<std::size_t>(std::max(index, 0)), m_text.size());
   // `trailing` counts characters past the hit one (the click was on its right half).
   for (; trailing > 0 && position < m_text.size(); --trailing) {
-    position = static_cast<std::size_t>(g_utf8_next_char(m_text.c_str() + position) - m_text.c_str());
+    position =
+        static_cast<std::size_t>(g_utf8_next_char(m_text.c_str() + position) - m_text.c_str());
   }
   return std::min(position, m_text.size());
 }

@@ -1,9 +1,9 @@
 #include "gfx/bitmap.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 namespace quarn::gfx {
 namespace {

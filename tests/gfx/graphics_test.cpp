@@ -1,9 +1,9 @@
 #include "gfx/graphics.h"
 
+#include <gtest/gtest.h>
+
 #include <limits>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "gfx/pixel_match.h"
 
@@ -104,9 +104,9 @@ TEST(GraphicsTest, DashStylesLeaveGapsAndSolidDoesNot) {
     DashStyle dash;
     int expected_lit;  // of 24 pixels
   };
-  for (const Case& test : {Case{DashStyle::Solid, 24}, Case{DashStyle::Dash, 18},
-                           Case{DashStyle::Dot, 12}, Case{DashStyle::DashDot, 16},
-                           Case{DashStyle::DashDotDot, 15}}) {
+  for (const Case& test :
+       {Case{DashStyle::Solid, 24}, Case{DashStyle::Dash, 18}, Case{DashStyle::Dot, 12},
+        Case{DashStyle::DashDot, 16}, Case{DashStyle::DashDotDot, 15}}) {
     Bitmap bitmap(24, 3);
     Graphics graphics(bitmap);
     graphics.SetAntiAlias(false);

@@ -2,10 +2,10 @@
 // Colour comparison for pixel tests: anti-aliasing and premultiplication round each channel a
 // little, so channels are compared within a tolerance.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "gfx/color.h"
 
