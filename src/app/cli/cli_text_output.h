@@ -1,0 +1,21 @@
+#pragma once
+// Output helpers shared by the search and details subcommands: JSON strings, tab-separated
+// cells and an aligned table, all over UTF-8 text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarn::cli {
+
+// `utf8` as a quoted JSON string (control characters escaped).
+std::string JsonString(std::string_view utf8);
+
+// `utf8` with tabs and line breaks turned into spaces, so it stays one tab-separated cell.
+std::string TsvCell(std::string_view utf8);
+
+// Lines of `rows` (the first one the header) with every column but the last padded to its
+// widest cell, counting East Asian wide characters as two columns.
+std::string AlignedTable(const std::vector<std::vector<std::string>>& rows);
+
+}  // namespace quarn::cli
