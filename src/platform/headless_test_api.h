@@ -25,6 +25,12 @@ int PumpMessages();
 // headless backend run on this virtual clock, so fades and carets are testable without
 // sleeping). Also pumps messages.
 void AdvanceTime(unsigned ms);
+// The clock runs in real time until the first AdvanceTime, so the whole program can run
+// headless with workers waking GetMessage; this switches to the virtual clock explicitly.
+// On the virtual clock a GetMessage that would sleep jumps the clock to the next timer.
+void UseVirtualClock();
+// How many times the loop went to sleep waiting for work (proves an idle loop sleeps).
+int WaitCount();
 
 // Mouse input at client coordinates of `window` (moves the pointer there first).
 void MouseMove(WindowHandle window, int x, int y);

@@ -53,6 +53,8 @@ constexpr unsigned NcCalcSize = 0x0083;
 constexpr unsigned NcActivate = 0x0086;
 constexpr unsigned NcLeftButtonDown = 0x00A1;  // wparam: hit code (HitCaption drags)
 constexpr unsigned KeyDown = 0x0100;       // wparam: virtual key, lparam: repeat count
+                                           // (low 16 bits); bits 32-52 hold the character
+                                           // the key typed, for TranslateMessage
 constexpr unsigned KeyUp = 0x0101;
 constexpr unsigned Char = 0x0102;          // wparam: Unicode code point
 constexpr unsigned SysKeyDown = 0x0104;
@@ -90,7 +92,8 @@ namespace key {
 constexpr unsigned Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11,
                    Alt = 0x12, Escape = 0x1B, Space = 0x20, PageUp = 0x21, PageDown = 0x22,
                    End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28,
-                   Insert = 0x2D, Delete = 0x2E, F1 = 0x70;
+                   Insert = 0x2D, Delete = 0x2E, F1 = 0x70,
+                   Packet = 0xE7;  // a character typed without a key of its own
 }  // namespace key
 
 // Window styles and extended styles (bit sets with their conventional values).
