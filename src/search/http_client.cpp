@@ -9,6 +9,7 @@
 #include "search/cookie_merge.h"
 #include "search/response_headers.h"
 #include "search/text_cutters.h"
+#include "search/url_codec.h"
 #include "search/url_parts.h"
 
 namespace quarn {
@@ -27,8 +28,7 @@ std::atomic<long long> g_total_ms{HttpTimeouts{}.totalTimeout.count()};
 
 void InitializeCurlOnce() {
   // A function-local static is initialised exactly once even when threads race here.
-  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-  (void)result;
+  [[maybe_unused]] static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 struct EasyDeleter {
@@ -83,17 +83,14 @@ int RecordSent(CURL*, curl_infotype type, char* data, size_t size, void* user) {
 // The URL with bytes that cannot stand in a request line or a header (controls, space, DEL)
 // percent-encoded, so a hostile URL can neither break the request nor inject a header.
 std::string EscapeUnsafeBytes(std::string_view url) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(url.size());
-  for (const char ch : url) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (size_t i = 0; i < url.size(); ++i) {
+    const auto c = static_cast<unsigned char>(url[i]);
     if (c <= 0x20 || c == 0x7F) {
-      out.push_back('%');
-      out.push_back(kHex[c >> 4]);
-      out.push_back(kHex[c & 0x0F]);
+      out += UrlEncode(url.substr(i, 1), false, false);
     } else {
-      out.push_back(ch);
+      out.push_back(url[i]);
     }
   }
   return out;
@@ -161,6 +158,9 @@ void SetTransferOptions(CURL* easy, bool follow_redirects) {
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+  // HTTPS peers are checked against the system's certificate store.
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow_redirects ? 1L : 0L);
@@ -182,9 +182,8 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
   EasyHandle easy(curl_easy_init());
   if (!easy) return {};
 
-  const bool https = ContainsIgnoringCase(std::string_view(written_url).substr(0, 5), "https");
-  const std::string wire_url = std::string(https ? "https://" : "http://") + host + ":" +
-                               std::to_string(port) + UrlPath(written_url);
+  const std::string scheme = UrlIsHttps(written_url) ? "https://" : "http://";
+  const std::string wire_url = scheme + host + ":" + std::to_string(port) + UrlPath(written_url);
   const bool is_post = options.method == 1;
   options.extraHeaders = HeaderBlock(options.extraHeaders, written_url, options.cookieJar);
   const HeaderList header_list = HeaderListFor(options.extraHeaders, options.proxy.has_value());

@@ -15,8 +15,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-bool IsHttps(std::string_view url) { return StartsWithIgnoringCase(url, "https"); }
-
 // The URL after its scheme: "http://" or "https://" when one leads it, else the whole URL.
 std::string_view WithoutScheme(std::string_view url) {
   if (StartsWithIgnoringCase(url, "https://")) return url.substr(8);
@@ -43,6 +41,8 @@ size_t PortColon(std::string_view authority) {
 
 }  // namespace
 
+bool UrlIsHttps(std::string_view url) { return StartsWithIgnoringCase(url, "https"); }
+
 std::string UrlHost(std::string_view url, bool keep_port) {
   std::string_view host = Authority(url);
   if (!keep_port) host = host.substr(0, PortColon(host));
@@ -56,7 +56,7 @@ std::string UrlHost(std::string_view url, bool keep_port) {
 int UrlPort(std::string_view url) {
   const std::string_view authority = Authority(url);
   const size_t colon = PortColon(authority);
-  if (colon == std::string_view::npos) return IsHttps(url) ? 443 : 80;
+  if (colon == std::string_view::npos) return UrlIsHttps(url) ? 443 : 80;
   // The leading digits count, as a number read from text would; none, or too many, gives 0.
   const std::string_view digits = authority.substr(colon + 1);
   int port = 0;

@@ -7,6 +7,9 @@
 
 namespace quarn {
 
+// Whether the URL is fetched over TLS: its first five characters are "https", in any case.
+bool UrlIsHttps(std::string_view url);
+
 // The lower-cased host of `url`; with `keep_port`, followed by ":port" when the URL names one.
 std::string UrlHost(std::string_view url, bool keep_port = false);
 

@@ -35,6 +35,9 @@ TEST(UrlParts, SplitsHostPortAndPath) {
     EXPECT_EQ(UrlPort(c.url), c.port) << c.url;
     EXPECT_EQ(UrlPath(c.url), c.path) << c.url;
   }
+  EXPECT_TRUE(UrlIsHttps("HTTPS://h/"));
+  EXPECT_FALSE(UrlIsHttps("http://h/"));
+  EXPECT_FALSE(UrlIsHttps("h/https"));
 }
 
 }  // namespace
