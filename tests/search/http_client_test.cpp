@@ -47,39 +47,34 @@ TEST_F(HttpClientTest, DefaultGetSendsExactlyTheProgramsHeaderBlock) {
 TEST_F(HttpClientTest, CallerHeadersComeFirstAndDefaultsFillTheGaps) {
   struct Case {
     std::string extra;
-    std::string sent_lines;  // after Host
+    std::string block;  // the complete header block the call leaves in extraHeaders
   };
-  const std::string referer = "Referer: " + Url("/h") + "\r\n";
+  const std::string referer = "Referer: " + Url("/h");
+  const std::string tail = "Accept-Language: zh-cn\r\n"
+                           "Content-Type: application/x-www-form-urlencoded";
   const Case cases[] = {
-      // The agent's own line stays where the caller put it, and is the only agent line.
-      {"User-Agent: V", "User-Agent: V\r\n" + referer + std::string(kDefaultTail)},
+      {"User-Agent: V", "User-Agent: V\r\n" + referer + "\r\nAccept: */*\r\n" + tail},
       {"X-A: 1\r\nUser-Agent: V2\r\nX-B: 2",
-       "X-A: 1\r\nUser-Agent: V2\r\nX-B: 2\r\n" + referer + std::string(kDefaultTail)},
-      {"Accept: text/html",
-       "User-Agent: " + std::string(kAgent) +
-           "\r\nAccept: text/html\r\n" + referer +
-           "Accept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded\r\n"},
+       "X-A: 1\r\nUser-Agent: V2\r\nX-B: 2\r\n" + referer + "\r\nAccept: */*\r\n" + tail},
+      {"Accept: text/html", "Accept: text/html\r\n" + referer + "\r\n" + tail},
       // Names of the defaults are compared with case: a lower-case accept gets a second one.
       {"accept: text/html",
-       "User-Agent: " + std::string(kAgent) + "\r\naccept: text/html\r\n" + referer +
-           std::string(kDefaultTail)},
-      {"Referer: http://elsewhere/",
-       "User-Agent: " + std::string(kAgent) +
-           "\r\nReferer: http://elsewhere/\r\n" + std::string(kDefaultTail)},
+       "accept: text/html\r\n" + referer + "\r\nAccept: */*\r\n" + tail},
+      {"Referer: http://elsewhere/", "Referer: http://elsewhere/\r\nAccept: */*\r\n" + tail},
   };
   m_server.ServeBody("/h", "ok");
   for (const auto& c : cases) {
     HttpRequestOptions options;
     options.extraHeaders = c.extra;
     EXPECT_EQ(HttpRequest(Url("/h"), options), "ok");
-    EXPECT_EQ(m_server.LastRequest(), Head("GET /h HTTP/1.1", c.sent_lines)) << c.extra;
-    // The caller's variable holds the complete block afterwards, without a final "\r\n".
-    std::string expected_block = c.sent_lines;
-    if (c.extra.find("User-Agent") == std::string::npos) {
-      expected_block.erase(0, expected_block.find("\r\n") + 2);
-    }
-    expected_block.resize(expected_block.size() - 2);
-    EXPECT_EQ(options.extraHeaders, expected_block) << c.extra;
+    EXPECT_EQ(options.extraHeaders, c.block) << c.extra;
+    // A caller's agent line is sent where it stands and is the only agent line; otherwise
+    // the program's agent follows Host.
+    const std::string agent_line = c.extra.find("User-Agent") == std::string::npos
+                                       ? "User-Agent: " + std::string(kAgent) + "\r\n"
+                                       : "";
+    EXPECT_EQ(m_server.LastRequest(), Head("GET /h HTTP/1.1", agent_line + c.block + "\r\n"))
+        << c.extra;
   }
 }
 
