@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <chrono>
+
 #include "base/code_page.h"
 #include "search/regex_dialect.h"
 #include "search/regex_subject.h"
@@ -17,6 +19,12 @@ constexpr std::uint32_t kDepthLimit = 100'000;
 constexpr std::uint32_t kHeapLimitKib = 64 * 1024;
 constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 4 * 1024 * 1024;
+
+// The whole of one Create may take this long; a pattern that backtracks hopelessly at every
+// position of a page then ends with the matches found so far.
+constexpr std::chrono::milliseconds kTimeAllowance{2000};
+// The clock is read at every so many match attempts.
+constexpr unsigned kAttemptsPerClockRead = 16;
 
 constexpr std::string_view kQuoteMark = "#\xD2\xFD\xBA\xC5";  // "#引号" in GBK
 
@@ -33,11 +41,34 @@ std::string ReplaceQuoteMarks(std::string_view pattern) {
   return result;
 }
 
+// Counts match attempts (the callout at the start of the pattern runs once per starting
+// position) and says when the time allowance is spent.
+class AttemptBudget {
+ public:
+  AttemptBudget() : m_deadline(std::chrono::steady_clock::now() + kTimeAllowance) {}
+
+  bool Spent() {
+    if (!m_spent && ++m_attempts % kAttemptsPerClockRead == 0) {
+      m_spent = std::chrono::steady_clock::now() > m_deadline;
+    }
+    return m_spent;
+  }
+
+  static int OnAttempt(pcre2_callout_block* /*block*/, void* budget) {
+    return static_cast<AttemptBudget*>(budget)->Spent() ? PCRE2_ERROR_CALLOUT : 0;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point m_deadline;
+  unsigned m_attempts = 0;
+  bool m_spent = false;
+};
+
 // The match-time objects of one Create call. They are never shared: a JIT stack belongs to the
 // thread that matches with it.
 class MatchResources {
  public:
-  explicit MatchResources(const pcre2_code* code)
+  MatchResources(const pcre2_code* code, AttemptBudget* budget)
       : m_data(pcre2_match_data_create_from_pattern(code, nullptr)),
         m_context(pcre2_match_context_create(nullptr)),
         m_jit_stack(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr)) {
@@ -45,6 +76,7 @@ class MatchResources {
     pcre2_set_match_limit(m_context, kMatchLimit);
     pcre2_set_depth_limit(m_context, kDepthLimit);
     pcre2_set_heap_limit(m_context, kHeapLimitKib);
+    pcre2_set_callout(m_context, &AttemptBudget::OnAttempt, budget);
     if (m_jit_stack != nullptr) pcre2_jit_stack_assign(m_context, nullptr, m_jit_stack);
   }
   ~MatchResources() {
@@ -106,6 +138,8 @@ bool RegexMatcher::Create(std::string_view pattern, std::string_view subject, bo
 
   std::string translated;
   if (!TranslateJavaScriptPattern(GbkToUtf8(m_pattern), multiline, &translated)) return false;
+  // The callout in front of the pattern runs at every starting position.
+  translated = "(?C1)(?:" + translated + ')';
   std::uint32_t options = PCRE2_UTF | PCRE2_DOTALL | PCRE2_MATCH_UNSET_BACKREF |
                           PCRE2_NEVER_BACKSLASH_C | PCRE2_NO_UTF_CHECK;
   if (!case_sensitive) options |= PCRE2_CASELESS;
@@ -120,7 +154,8 @@ bool RegexMatcher::Create(std::string_view pattern, std::string_view subject, bo
 
   std::uint32_t capture_count = 0;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
-  MatchResources resources(code);
+  AttemptBudget budget;
+  MatchResources resources(code, &budget);
   if (!resources.Ready()) return false;
   m_compiled = std::move(compiled);
   m_group_count = static_cast<int>(capture_count);
@@ -130,14 +165,12 @@ bool RegexMatcher::Create(std::string_view pattern, std::string_view subject, bo
   const auto* text_data = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(resources.Data());
   const size_t pairs = capture_count + 1;
-  // The conversion produced valid UTF-8; the first call checks it anyway, later calls would
-  // otherwise re-check the whole page every time.
-  std::uint32_t match_options = 0;
   size_t start = 0;
-  while (start <= text.size()) {
-    const int rc = pcre2_match(code, text_data, text.size(), start, match_options,
+  while (start <= text.size() && !budget.Spent()) {
+    // RegexSubject has checked the UTF-8; letting PCRE2 check it again costs as much as the
+    // matching itself.
+    const int rc = pcre2_match(code, text_data, text.size(), start, PCRE2_NO_UTF_CHECK,
                                resources.Data(), resources.Context());
-    match_options = PCRE2_NO_UTF_CHECK;
     if (rc < 0) break;  // no further match, or the effort limit was reached
     for (size_t group = 0; group < pairs; ++group) {
       const PCRE2_SIZE begin = ovector[2 * group];

@@ -17,6 +17,18 @@ size_t Utf8CharacterLength(unsigned char lead) {
   return 4;
 }
 
+// The length of the well-formed multi-byte UTF-8 character at `p`, or 0.
+size_t WellFormedCharacterLength(const char* p, size_t left) {
+  const auto lead = static_cast<unsigned char>(p[0]);
+  if (lead < 0xC2 || lead > 0xF4) return 0;
+  const size_t length = Utf8CharacterLength(lead);
+  if (length > left) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
 // Eight ASCII bytes that are the same in both texts: the common case of a web page, which the
 // conversion copies unchanged.
 bool SameAsciiWord(const char* gbk, const char* utf8) {
@@ -46,30 +58,37 @@ void RegexSubject::AddCheckpoints(size_t utf8_offset, size_t gbk_offset,
 }
 
 // Walks both texts character by character and checks that they correspond one to one (ASCII
-// to the same byte, every other character to one UTF-8 character). False when they do not,
-// which only odd input can cause.
+// to the same byte, every other character to one well-formed UTF-8 character), which also
+// proves the UTF-8 valid for the matcher. False when they do not, which only odd input causes.
 bool RegexSubject::MapWholeConversion() {
   m_checkpoints.clear();
+  m_checkpoints.reserve(m_utf8.size() / kSpacing + 2);
+  const char* gbk = m_gbk.data();
+  const char* utf8 = m_utf8.data();
   const size_t gbk_size = m_gbk.size();
   const size_t utf8_size = m_utf8.size();
   size_t g = 0;
   size_t u = 0;
+  size_t next_mark = 0;  // the UTF-8 offset that the next checkpoint stands for
   while (g < gbk_size && u < utf8_size) {
     size_t g_step = 1;
     size_t u_step = 1;
-    const auto lead = static_cast<unsigned char>(m_gbk[g]);
-    if (gbk_size - g >= 8 && utf8_size - u >= 8 && SameAsciiWord(&m_gbk[g], &m_utf8[u])) {
+    const auto lead = static_cast<unsigned char>(gbk[g]);
+    if (gbk_size - g >= 8 && utf8_size - u >= 8 && SameAsciiWord(gbk + g, utf8 + u)) {
       g_step = u_step = 8;
     } else if (lead < 0x80) {
-      if (m_utf8[u] != m_gbk[g]) return false;
+      if (utf8[u] != gbk[g]) return false;
     } else {
       g_step = GbkCharacterLength(g);
-      const auto utf8_lead = static_cast<unsigned char>(m_utf8[u]);
-      u_step = Utf8CharacterLength(utf8_lead);
-      // A continuation byte also counts as length 1, so it fails the "?" check.
-      if ((u_step == 1 && utf8_lead != '?') || u + u_step > utf8_size) return false;
+      if (utf8[u] != '?') {
+        u_step = WellFormedCharacterLength(utf8 + u, utf8_size - u);
+        if (u_step == 0) return false;
+      }
     }
-    AddCheckpoints(u, g, u + u_step);
+    if (u + u_step > next_mark) {
+      AddCheckpoints(u, g, u + u_step);
+      next_mark = m_checkpoints.size() * kSpacing;
+    }
     g += g_step;
     u += u_step;
   }
@@ -87,8 +106,10 @@ void RegexSubject::ConvertByCharacter() {
     const size_t g_step = GbkCharacterLength(g);
     const std::string character = GbkToUtf8(m_gbk.substr(g, g_step));
     const bool one_character =
-        !character.empty() &&
-        Utf8CharacterLength(static_cast<unsigned char>(character[0])) == character.size();
+        character.size() == 1
+            ? static_cast<unsigned char>(character[0]) < 0x80
+            : !character.empty() && WellFormedCharacterLength(character.data(),
+                                                              character.size()) == character.size();
     const size_t start = m_utf8.size();
     if (one_character) {
       m_utf8.append(character);
