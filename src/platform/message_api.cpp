@@ -8,11 +8,17 @@
 namespace plat {
 namespace {
 
+constexpr int kEventRoundsPerRead = 64;
+
 bool TakeMessage(Message& message, bool remove) {
   auto& core = PlatformCore::Instance();
   bool taken = core.Queue().Pop(message, remove);
-  if (!taken && core.System() && core.System()->ProcessPendingEvents())
+  // Native events that yield no message (a drag step, a repaint) must not end the read;
+  // the bound keeps an always-busy event source from holding the loop here.
+  for (int round = 0; !taken && core.System() && round < kEventRoundsPerRead; ++round) {
+    if (!core.System()->ProcessPendingEvents()) break;
     taken = core.Queue().Pop(message, remove);
+  }
   if (!taken && core.System() && core.Timers().TakeDue(core.Now(), message)) {
     // A peeked tick stays pending as a posted message; the timer is already rescheduled.
     if (!remove) core.Queue().Push(message);
