@@ -47,7 +47,10 @@ Bitmap& Bitmap::operator=(const Bitmap& other) {
 Bitmap::Bitmap(Bitmap&& other) noexcept : m_surface(std::exchange(other.m_surface, nullptr)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
-  std::swap(m_surface, other.m_surface);
+  if (this != &other) {
+    if (m_surface) cairo_surface_destroy(m_surface);
+    m_surface = std::exchange(other.m_surface, nullptr);
+  }
   return *this;
 }
 

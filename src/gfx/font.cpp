@@ -79,7 +79,11 @@ float Font::Ascent() const {
 }
 
 void Font::LoadMetrics() const {
-  if (m_height >= 0 || !m_description) return;
+  if (m_height >= 0) return;
+  if (!m_description) {  // a moved-from font has no metrics
+    m_height = 0;
+    return;
+  }
   PangoFontMetrics* metrics =
       pango_context_get_metrics(ThreadTextContext(), m_description, nullptr);
   m_ascent = static_cast<float>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;

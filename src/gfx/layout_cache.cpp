@@ -21,6 +21,7 @@ LayoutCache& LayoutCache::ForThisThread() {
 
 TextLayout LayoutCache::Get(std::string_view utf8, const Font& font, const StringFormat& format,
                             SizeF box) {
+  if (utf8.size() > kMaxCachedBytes) return TextLayout(utf8, font, format, box);
   m_key.clear();
   AppendBytes(m_key, format.alignment);
   AppendBytes(m_key, format.line_alignment);

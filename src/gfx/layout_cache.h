@@ -1,7 +1,8 @@
 #pragma once
 // LayoutCache: the most recently used text layouts of one thread, so that a list redrawn
 // over and over lays out each visible cell once instead of on every paint. Layouts are keyed
-// by text, font, format and box size and evicted least recently used first.
+// by text, font, format and box size and evicted least recently used first. Texts longer than
+// kMaxCachedBytes are laid out afresh every time rather than held.
 
 #include <cstddef>
 #include <list>
@@ -17,6 +18,7 @@ namespace quarn::gfx {
 class LayoutCache {
  public:
   static constexpr std::size_t kCapacity = 2048;
+  static constexpr std::size_t kMaxCachedBytes = 4096;
 
   // The calling thread's cache (layouts belong to their thread's text context).
   static LayoutCache& ForThisThread();

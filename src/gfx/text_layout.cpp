@@ -42,6 +42,11 @@ PangoEllipsizeMode EllipsizeMode(Trimming trimming) {
 }
 
 std::string ValidUtf8(std::string_view text) {
+  if (text.size() > TextLayout::kMaxTextBytes) {
+    std::size_t cut = TextLayout::kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
     return std::string(text);
   gchar* repaired = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));

@@ -8,8 +8,8 @@
 //
 // A box side of 0 or less means "unbounded" in that direction (no wrapping, no trimming, no
 // vertical placement). Byte indexes always fall on character boundaries of the UTF-8 text;
-// invalid UTF-8 is laid out with U+FFFD in place of the bad bytes, and then indexes refer to
-// that repaired text (Text() returns it).
+// invalid UTF-8 is laid out with U+FFFD in place of the bad bytes, and a text longer than
+// kMaxTextBytes is cut there; indexes then refer to that repaired text (Text() returns it).
 //
 // Threads: text is laid out with a Pango context that belongs to the calling thread (Pango's
 // font maps are per thread). Fonts, TextLayout, DrawString and MeasureString work on any
@@ -30,6 +30,8 @@ namespace quarn::gfx {
 
 class TextLayout {
  public:
+  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 24;
+
   TextLayout(std::string_view utf8, const Font& font, const StringFormat& format, SizeF box);
   ~TextLayout();
 

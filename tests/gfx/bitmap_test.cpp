@@ -41,6 +41,10 @@ TEST(BitmapTest, CopiesAreIndependentAndMovesEmptyTheSource) {
   Bitmap moved = std::move(copy);
   EXPECT_TRUE(copy.IsEmpty());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
   EXPECT_EQ(moved.GetPixel(0, 0), 0xFF0000FFu);
+  Bitmap target(2, 2);
+  target = std::move(moved);
+  EXPECT_TRUE(moved.IsEmpty());  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(target.Width(), 4);
   moved = original;
   EXPECT_EQ(moved.GetPixel(0, 0), 0xFF00FF00u);
   moved = moved;  // self-assignment keeps the pixels

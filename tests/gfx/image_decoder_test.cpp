@@ -108,8 +108,8 @@ TEST(ImageDecoderTest, CorruptTruncatedAndHostileInputGivesNothing) {
     EXPECT_TRUE(DecodeImage(inputs[i]).IsEmpty()) << "input " << i;
     EXPECT_TRUE(DecodeAnimation(inputs[i]).empty()) << "input " << i;
   }
-  EXPECT_EQ(CountGifFrames(std::vector<std::uint8_t>(kTwoFrameGif.begin(), kTwoFrameGif.end() - 10)),
-            1);
+  EXPECT_EQ(
+      CountGifFrames(std::vector<std::uint8_t>(kTwoFrameGif.begin(), kTwoFrameGif.end() - 10)), 1);
 }
 
 }  // namespace

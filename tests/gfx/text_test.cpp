@@ -178,12 +178,17 @@ TEST(TextTest, LineLimitShowsOnlyWholeLines) {
   EXPECT_LE(ink.Bottom(), line + 0.5f) << "the half-visible second line is not drawn";
 }
 
-TEST(TextTest, BrokenUtf8AndEmptyTextAreHandled) {
+TEST(TextTest, BrokenLongAndEmptyTextsAreHandled) {
   const TextLayout broken(std::string("ok\xff\xfe\0x", 6), Font(), {}, {});
   EXPECT_TRUE(
       g_utf8_validate(broken.Text().data(), static_cast<gssize>(broken.Text().size()), nullptr));
   EXPECT_GT(broken.Size().width, 0.0f);
   EXPECT_EQ(MeasureString("", Font()).width, 0.0f);
+  std::string long_text;
+  for (int i = 0; i < 3000; ++i) long_text += "中";  // beyond what the layout cache keeps
+  const float long_width = MeasureString(long_text, Font()).width;
+  EXPECT_GT(long_width, 3000.0f);
+  EXPECT_EQ(MeasureString(long_text, Font()).width, long_width);
   Bitmap bitmap(20, 20);
   Graphics graphics(bitmap);
   graphics.DrawString("", Font(), {0, 0, 20, 20}, kBlack);
