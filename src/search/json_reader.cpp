@@ -1,5 +1,6 @@
 #include "search/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -9,6 +10,17 @@ namespace {
 // Values nested deeper than this are kept as entries but not split further, so a hostile
 // text of nested brackets costs bounded time and memory.
 constexpr int kMaxNesting = 64;
+
+// FNV-1a, which can be continued byte by byte: the hash of a parent's path continued with
+// "." and a name is the hash of the child's path.
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ULL;
+
+std::uint64_t ContinueHash(std::uint64_t hash, std::string_view bytes) {
+  for (const char c : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  }
+  return hash;
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,6 +51,7 @@ std::string_view IndexName(std::uint32_t index, char* buffer) {
 void JsonReader::Clear() {
   m_source.clear();
   m_entries.clear();
+  m_path_index.clear();
   m_root_kind = JsonKind::kNone;
   m_root_count = 0;
 }
@@ -80,7 +93,25 @@ bool JsonReader::Parse(std::string_view text) {
     return false;
   }
   m_root_kind = object ? JsonKind::kObject : JsonKind::kArray;
+  IndexPaths();
   return true;
+}
+
+void JsonReader::IndexPaths() {
+  // Parents come before their members in the table, so their hashes are ready.
+  std::vector<std::uint64_t> hashes(m_entries.size());
+  m_path_index.resize(m_entries.size());
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    const Entry& entry = m_entries[i];
+    std::uint64_t hash = kHashStart;
+    if (entry.parent >= 0) {
+      hash = ContinueHash(hashes[static_cast<std::size_t>(entry.parent)], ".");
+    }
+    char buffer[16];
+    hashes[i] = ContinueHash(hash, NameOf(entry, buffer));
+    m_path_index[i] = {hashes[i], static_cast<std::int32_t>(i)};
+  }
+  std::sort(m_path_index.begin(), m_path_index.end());
 }
 
 void JsonReader::SplitLevel(std::uint32_t start, std::uint32_t length, std::int32_t parent,
@@ -204,9 +235,13 @@ bool JsonReader::PathEquals(int index, std::string_view path) const {
 }
 
 int JsonReader::FindEntry(std::string_view path) const {
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (PathEquals(static_cast<int>(i), path)) {
-      return static_cast<int>(i);
+  // Candidates with the path's hash, in table order; the first whose path is equal wins.
+  const std::uint64_t hash = ContinueHash(kHashStart, path);
+  auto candidate = std::lower_bound(m_path_index.begin(), m_path_index.end(),
+                                    std::pair<std::uint64_t, std::int32_t>{hash, -1});
+  for (; candidate != m_path_index.end() && candidate->first == hash; ++candidate) {
+    if (PathEquals(candidate->second, path)) {
+      return candidate->second;
     }
   }
   return -1;

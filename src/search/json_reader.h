@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quarn {
@@ -67,8 +68,14 @@ class JsonReader {
   // The entry's name; array indexes are written into `buffer` (16 bytes).
   std::string_view NameOf(const Entry& entry, char* buffer) const;
 
+  // Hashes the path of every entry into m_path_index, in table order.
+  void IndexPaths();
+
   std::string m_source;
   std::vector<Entry> m_entries;
+  // (hash of the path, entry index), sorted: finds the entries of a path without comparing
+  // every path of the table, and without storing the paths themselves.
+  std::vector<std::pair<std::uint64_t, std::int32_t>> m_path_index;
   JsonKind m_root_kind = JsonKind::kNone;
   int m_root_count = 0;
 };
