@@ -101,6 +101,7 @@ class UiHost {
   void FlushDirty();
   bool IsPainting() const { return m_painting; }
   const gfx::Bitmap& BackBuffer() const { return m_canvas.BackBuffer(); }
+  const TooltipWindow* Tooltip() const { return m_tooltip.get(); }
 
   // Element tree, focus, hover and capture.
   UiElement* FirstElement() const { return m_first; }
