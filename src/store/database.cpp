@@ -1,8 +1,8 @@
 #include "store/database.h"
 
 #include <climits>
-#include <span>
 #include <filesystem>
+#include <span>
 #include <system_error>
 
 #include "base/code_page.h"
@@ -72,7 +72,8 @@ bool Database::open(std::optional<std::string_view> file_name, std::string_view 
 void Database::close() { m_connection.reset(); }
 
 bool Database::changePassword(std::string_view new_password) {
-  return m_connection && sqlite3_rekey(handle(), new_password.data(), ByteLength(new_password)) == SQLITE_OK;
+  return m_connection &&
+         sqlite3_rekey(handle(), new_password.data(), ByteLength(new_password)) == SQLITE_OK;
 }
 
 std::string Database::errorText() const {
@@ -100,17 +101,26 @@ bool Database::execute(std::string_view sql) {
 std::string Database::fieldTypeText(const FieldDescription& field) {
   switch (field.type) {
     case FieldDescription::kInteger:
-    case 1: return "Integer";  // 1 is an older code for the same type
-    case FieldDescription::kDouble: return "Double";
+    case 1:  // an older code for the same type
+      return "Integer";
+    case FieldDescription::kDouble:
+      return "Double";
     case FieldDescription::kVarChar:
       return "VarChar(" + std::to_string(field.size == 0 ? 50 : field.size) + ")";
-    case FieldDescription::kBlob: return "Blob";
-    case FieldDescription::kBigInt: return "BigInt";
-    case FieldDescription::kFloat: return "Float";
-    case FieldDescription::kBit: return "Bit";
-    case FieldDescription::kDateTime: return "DateTime";
-    case FieldDescription::kText: return "Text";
-    default: return {};
+    case FieldDescription::kBlob:
+      return "Blob";
+    case FieldDescription::kBigInt:
+      return "BigInt";
+    case FieldDescription::kFloat:
+      return "Float";
+    case FieldDescription::kBit:
+      return "Bit";
+    case FieldDescription::kDateTime:
+      return "DateTime";
+    case FieldDescription::kText:
+      return "Text";
+    default:
+      return {};
   }
 }
 
@@ -157,8 +167,7 @@ bool Database::tableExists(std::string_view name) const {
       handle(), "select count(*) from sqlite_master where type='table' and tbl_name=?");
   const std::string_view values[] = {name};
   return statement && BindTexts(statement.get(), values) &&
-         sqlite3_step(statement.get()) == SQLITE_ROW &&
-         sqlite3_column_int(statement.get(), 0) > 0;
+         sqlite3_step(statement.get()) == SQLITE_ROW && sqlite3_column_int(statement.get(), 0) > 0;
 }
 
 bool Database::addColumn(std::string_view table, const FieldDescription& field) {
@@ -167,8 +176,8 @@ bool Database::addColumn(std::string_view table, const FieldDescription& field) 
 
 bool Database::createIndex(std::string_view index, std::string_view table,
                            std::string_view columns) {
-  return execute("create index if not exists " + std::string(index) + " on " +
-                 std::string(table) + "(" + std::string(columns) + ")");
+  return execute("create index if not exists " + std::string(index) + " on " + std::string(table) +
+                 "(" + std::string(columns) + ")");
 }
 
 bool Database::dropIndex(std::string_view name) {
@@ -190,10 +199,18 @@ bool Database::createTrigger(std::string_view table, std::string_view name, std:
   if (timing == kBefore) sql += "BEFORE ";
   if (timing == kAfter) sql += "AFTER ";
   switch (event) {
-    case kOnInsert: sql += "INSERT "; break;
-    case kOnDelete: sql += "DELETE "; break;
-    case kOnUpdate: sql += "UPDATE "; break;
-    case kOnUpdateOf: sql += "UPDATE OF " + std::string(columns) + " "; break;
+    case kOnInsert:
+      sql += "INSERT ";
+      break;
+    case kOnDelete:
+      sql += "DELETE ";
+      break;
+    case kOnUpdate:
+      sql += "UPDATE ";
+      break;
+    case kOnUpdateOf:
+      sql += "UPDATE OF " + std::string(columns) + " ";
+      break;
   }
   sql += "ON " + std::string(table) + " BEGIN " + std::string(body) + " END";
   return execute(sql);
@@ -230,9 +247,7 @@ std::string Database::schemaSql(std::string_view type, std::string_view name) co
 std::string Database::tableSql(std::string_view name) const { return schemaSql("table", name); }
 std::string Database::indexSql(std::string_view name) const { return schemaSql("index", name); }
 std::string Database::viewSql(std::string_view name) const { return schemaSql("view", name); }
-std::string Database::triggerSql(std::string_view name) const {
-  return schemaSql("trigger", name);
-}
+std::string Database::triggerSql(std::string_view name) const { return schemaSql("trigger", name); }
 
 bool Database::beginTransaction() { return execute("BEGIN TRANSACTION"); }
 bool Database::commit() { return execute("COMMIT"); }

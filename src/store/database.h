@@ -16,8 +16,17 @@ namespace quarn {
 // One column of createTable / addColumn.
 struct FieldDescription {
   // Type codes understood by fieldTypeText.
-  enum Type { kInteger = 0, kDouble = 2, kVarChar = 3, kBlob = 4, kBigInt = 6, kFloat = 7,
-              kBit = 8, kDateTime = 9, kText = 10 };
+  enum Type {
+    kInteger = 0,
+    kDouble = 2,
+    kVarChar = 3,
+    kBlob = 4,
+    kBigInt = 6,
+    kFloat = 7,
+    kBit = 8,
+    kDateTime = 9,
+    kText = 10
+  };
   // Attribute flags, combined with |.
   enum Flag { kPrimaryKey = 1, kAutoIncrement = 2, kNotNull = 4 };
 

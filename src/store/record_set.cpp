@@ -14,8 +14,9 @@ namespace {
 
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
   return lower;
 }
 
@@ -142,8 +143,9 @@ bool RecordSet::filter(std::string_view condition) {
     const size_t from = lower.find("from ");
     if (from == std::string::npos) return false;
     const size_t name_start = lower.find_first_not_of(' ', from + 5);
-    const size_t name_end = name_start == std::string::npos ? sql.size()
-                                                             : std::min(sql.size(), lower.find(' ', name_start));
+    const size_t name_end = name_start == std::string::npos
+                                ? sql.size()
+                                : std::min(sql.size(), lower.find(' ', name_start));
     sql.insert(name_end, " where " + condition_text);
   }
   return run(sql, {});
@@ -294,7 +296,8 @@ bool RecordSet::readBytes(std::string_view column, ByteBuffer& out) const {
   out.clear();
   const int index = readableColumn(column);
   if (index < 0) return false;
-  const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement.get(), index));
+  const auto* bytes =
+      static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement.get(), index));
   const int length = sqlite3_column_bytes(m_statement.get(), index);
   if (bytes != nullptr && length > 0) out.assign(bytes, bytes + length);
   return true;
@@ -323,8 +326,8 @@ bool RecordSet::queryTable(std::string_view sql, int& rows, int& columns,
   const std::string utf8 = GbkToUtf8(sql);
   char** cells = nullptr;
   int data_rows = 0;
-  const int result = sqlite3_get_table(m_connection.get(), utf8.c_str(), &cells, &data_rows,
-                                       &columns, nullptr);
+  const int result =
+      sqlite3_get_table(m_connection.get(), utf8.c_str(), &cells, &data_rows, &columns, nullptr);
   const std::unique_ptr<char*, void (*)(char**)> owned(cells, sqlite3_free_table);
   if (result != SQLITE_OK) {
     columns = 0;

@@ -20,12 +20,13 @@ StatementPtr PrepareStatement(sqlite3* connection, std::string_view gbk_sql,
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
   // The length includes the terminating NUL, which lets the library use the text in place.
-  const int result = sqlite3_prepare_v2(connection, utf8.c_str(), static_cast<int>(utf8.size() + 1),
-                                        &raw, &tail);
+  const int result =
+      sqlite3_prepare_v2(connection, utf8.c_str(), static_cast<int>(utf8.size() + 1), &raw, &tail);
   StatementPtr statement(raw);
   if (result != SQLITE_OK) return {};
   if (first_sql != nullptr) {
-    const size_t first_length = tail != nullptr ? static_cast<size_t>(tail - utf8.c_str()) : utf8.size();
+    const size_t first_length =
+        tail != nullptr ? static_cast<size_t>(tail - utf8.c_str()) : utf8.size();
     first_sql->assign(utf8, 0, first_length);
   }
   return statement;
@@ -47,7 +48,8 @@ std::string ColumnTextGbk(sqlite3_stmt* statement, int index) {
   const auto* text = sqlite3_column_text(statement, index);
   if (text == nullptr) return {};
   const int length = sqlite3_column_bytes(statement, index);
-  return Utf8ToGbk(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+  return Utf8ToGbk(
+      std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
 }
 
 std::string LibraryTextGbk(const char* utf8) {

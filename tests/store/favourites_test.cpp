@@ -24,8 +24,8 @@ class FavouritesTest : public ::testing::Test {
   std::vector<int> addNumbered(int count) {
     std::vector<int> ids;
     for (int i = 1; i <= count; ++i) {
-      ids.push_back(m_favourites.add("f" + std::to_string(i), "magnet:?xt=" + std::to_string(i),
-                                     "2014/3/5"));
+      ids.push_back(
+          m_favourites.add("f" + std::to_string(i), "magnet:?xt=" + std::to_string(i), "2014/3/5"));
     }
     return ids;
   }

@@ -69,9 +69,9 @@ TEST_F(RecordSetTest, WalksThreeRowsForwardsBackwardsAndOffEitherEnd) {
     const char* name;
   };
   const Move moves[] = {
-      {&RecordSet::moveFirst, true, 0, "one"},      // from past the end
-      {&RecordSet::moveLast, true, 2, "three"},     // forwards
-      {&RecordSet::movePrevious, true, 1, "two"},   // backwards restarts the statement
+      {&RecordSet::moveFirst, true, 0, "one"},     // from past the end
+      {&RecordSet::moveLast, true, 2, "three"},    // forwards
+      {&RecordSet::movePrevious, true, 1, "two"},  // backwards restarts the statement
       {&RecordSet::moveFirst, true, 0, "one"},
       {&RecordSet::movePrevious, false, RecordSet::kBeforeFirst, ""},
       {&RecordSet::moveNext, true, 0, "one"},
@@ -177,10 +177,10 @@ TEST_F(RecordSetTest, ReadersConvertEachColumnAndReportMissingOnes) {
 
 TEST_F(RecordSetTest, ReadBoolAcceptsOnlyTheFiveTrueTexts) {
   const std::pair<std::string, bool> cases[] = {
-      {"1", true},     {"yes", true},  {"on", true},     {"true", true},
-      {Utf8ToGbk("真"), true},         {"0", false},     {"YES", false},
-      {"True", false}, {"no", false},  {"", false},      {"1 ", false},
-      {Utf8ToGbk("假"), false},
+      {"1", true},    {"yes", true},           {"on", true},
+      {"true", true}, {Utf8ToGbk("真"), true}, {"0", false},
+      {"YES", false}, {"True", false},         {"no", false},
+      {"", false},    {"1 ", false},           {Utf8ToGbk("假"), false},
   };
   for (const auto& [text, expected] : cases) {
     const std::string_view values[] = {text};

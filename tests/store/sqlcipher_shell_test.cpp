@@ -54,8 +54,10 @@ TEST_F(SqlcipherShellTest, ADatabaseMadeByTheShellOpensAndLists) {
       "PRAGMA key = '860247193';\n"
       "CREATE TABLE 收藏列表 (ID INTEGER PRIMARY KEY AUTOINCREMENT, 文件名 TEXT, 添加日期 TEXT, "
       "磁力地址 TEXT);\n"
-      "INSERT INTO 收藏列表 (文件名, 添加日期, 磁力地址) VALUES ('电影', '2014/3/5', 'magnet:?a');\n"
-      "INSERT INTO 收藏列表 (文件名, 添加日期, 磁力地址) VALUES ('it''s', '2014/3/25', 'magnet:?b');\n");
+      "INSERT INTO 收藏列表 (文件名, 添加日期, 磁力地址) VALUES ('电影', '2014/3/5', "
+      "'magnet:?a');\n"
+      "INSERT INTO 收藏列表 (文件名, 添加日期, 磁力地址) VALUES ('it''s', '2014/3/25', "
+      "'magnet:?b');\n");
   ASSERT_EQ(made.exit_code, 0) << made.output;
 
   Database database;
@@ -79,7 +81,7 @@ TEST_F(SqlcipherShellTest, ADatabaseMadeByTheProgramOpensInTheShellOnlyWithThePa
   EXPECT_EQ(keyed.output, "1|电影|2014/3/5|magnet:?a\n");
 
   for (const char* script : {"SELECT count(*) FROM 收藏列表;\n",
-                                   "PRAGMA key = '860247194';\nSELECT count(*) FROM 收藏列表;\n"}) {
+                             "PRAGMA key = '860247194';\nSELECT count(*) FROM 收藏列表;\n"}) {
     const ShellRun refused = runShell(script);
     EXPECT_NE(refused.exit_code, 0) << script;
     EXPECT_NE(refused.output.find("file is encrypted or is not a database"), std::string::npos)

@@ -26,7 +26,8 @@ std::string UsageError(const std::string& message) {
 std::string DefaultDatabasePath() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path folder = error ? std::filesystem::current_path(error) : executable.parent_path();
+  const std::filesystem::path folder =
+      error ? std::filesystem::current_path(error) : executable.parent_path();
   return (folder / std::string(kFavouritesFileName)).string();
 }
 
@@ -84,7 +85,8 @@ int RunFavourites(const Arguments& args) {
   if (action != "list" && action != "add" && action != "delete") {
     return Fail(UsageError("unknown action '" + action + "'"));
   }
-  if (words.size() != operands + 1) return Fail(UsageError("wrong number of arguments for " + action));
+  if (words.size() != operands + 1)
+    return Fail(UsageError("wrong number of arguments for " + action));
 
   int id = 0;
   if (action == "delete" && !ParseNumber(words[1], &id)) {
@@ -92,7 +94,8 @@ int RunFavourites(const Arguments& args) {
   }
   if (db_path.empty()) db_path = DefaultDatabasePath();
   std::string gbk_path;
-  if (!ToGbk(db_path, gbk_path)) return Fail("the database path cannot be written in GBK: " + db_path);
+  if (!ToGbk(db_path, gbk_path))
+    return Fail("the database path cannot be written in GBK: " + db_path);
 
   Database database;
   if (!OpenFavouritesDatabase(database, gbk_path)) {
@@ -108,7 +111,8 @@ int RunFavourites(const Arguments& args) {
   if (action == "delete") {
     if (!favourites.remove(id)) {
       const std::string reason = GbkToUtf8(database.errorText());
-      return Fail("no favourite was deleted: " + (reason.empty() ? "there is no ID " + words[1] : reason));
+      return Fail("no favourite was deleted: " +
+                  (reason.empty() ? "there is no ID " + words[1] : reason));
     }
     if (json) {
       std::cout << "{\"deleted\": " << id << "}\n";
