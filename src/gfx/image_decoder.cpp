@@ -37,7 +37,10 @@ class LoadedImage {
   // Oversized images are shrunk to one pixel at once, so the loader never allocates their
   // full size, and then rejected.
   static void OnSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer too_large) {
-    if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide) return;
+    if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+        static_cast<long long>(width) * height <= kMaxImagePixels) {
+      return;
+    }
     *static_cast<bool*>(too_large) = true;
     gdk_pixbuf_loader_set_size(loader, 1, 1);
   }
@@ -92,6 +95,10 @@ std::vector<AnimationFrame> DecodeAnimation(std::span<const std::uint8_t> bytes)
     frames.push_back({std::move(still), 0});
     return frames;
   }
+
+  const long long frame_pixels = static_cast<long long>(gdk_pixbuf_animation_get_width(animation)) *
+                                 gdk_pixbuf_animation_get_height(animation);
+  if (frame_pixels * frame_count > kMaxAnimationPixels) return {};
 
   // Walk the iterator on a clock of our own, advancing by each frame's delay.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS

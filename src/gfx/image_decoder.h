@@ -2,8 +2,9 @@
 // Image decoding from bytes in memory (skin images, the background, the check mark, animated
 // GIFs): PNG, JPEG, GIF, BMP, ICO and every other format gdk-pixbuf reads.
 //
-// Anything that is not a complete, readable image — corrupt, truncated, empty, or larger than
-// kMaxImageSide pixels on a side — gives an empty result; nothing is thrown or printed.
+// Anything that is not a complete, readable image — corrupt, truncated, empty, larger than
+// kMaxImageSide pixels on a side or kMaxImagePixels in all, or an animation whose frames
+// together exceed kMaxAnimationPixels — gives an empty result; nothing is thrown or printed.
 // The functions may run on any thread.
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 namespace quarn::gfx {
 
 inline constexpr int kMaxImageSide = 16384;
+inline constexpr long long kMaxImagePixels = 1LL << 25;      // 128 MiB of pixels
+inline constexpr long long kMaxAnimationPixels = 1LL << 26;  // 256 MiB over all frames
 
 // The image (the first frame of an animation); empty on failure.
 Bitmap DecodeImage(std::span<const std::uint8_t> bytes);

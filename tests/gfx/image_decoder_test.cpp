@@ -25,6 +25,20 @@ const std::vector<std::uint8_t> kTwoFrameGif = {
     0x02, 0x02, 0x44, 0x01, 0x00,                                                  // index 0
     0x3B};
 
+// A GIF whose screen is side x side pixels, with `frames` one-pixel red frames of 10 ms.
+std::vector<std::uint8_t> GifOfFrames(int side, int frames) {
+  const auto low = static_cast<std::uint8_t>(side & 0xFF);
+  const auto high = static_cast<std::uint8_t>(side >> 8);
+  std::vector<std::uint8_t> gif = {'G',  'I',  'F',  '8',  '9',  'a',  low,  high, low, high,
+                                   0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF};
+  for (int i = 0; i < frames; ++i) {
+    gif.insert(gif.end(), {0x21, 0xF9, 0x04, 0x04, 0x01, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00,
+                           0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00});
+  }
+  gif.push_back(0x3B);
+  return gif;
+}
+
 // A picture (6 x 4 unless told), left half opaque red and right half half-transparent blue,
 // encoded by gdk-pixbuf in the given format.
 std::vector<std::uint8_t> Encode(const char* format, int width = 6, int height = 4) {
@@ -108,6 +122,10 @@ TEST(ImageDecoderTest, CorruptTruncatedAndHostileInputGivesNothing) {
     EXPECT_TRUE(DecodeImage(inputs[i]).IsEmpty()) << "input " << i;
     EXPECT_TRUE(DecodeAnimation(inputs[i]).empty()) << "input " << i;
   }
+  // Five frames of a 4096 x 4096 screen hold more pixels than an animation may.
+  EXPECT_EQ(DecodeAnimation(GifOfFrames(64, 5)).size(), 5u);
+  EXPECT_TRUE(DecodeAnimation(GifOfFrames(4096, 5)).empty());
+
   EXPECT_EQ(
       CountGifFrames(std::vector<std::uint8_t>(kTwoFrameGif.begin(), kTwoFrameGif.end() - 10)), 1);
 }
