@@ -235,7 +235,8 @@ void UiElement::Move(std::optional<float> left, std::optional<float> top,
   const gfx::RectF old_rect = m_rect;
   const gfx::RectF new_rect{left.value_or(old_rect.left), top.value_or(old_rect.top),
                             width.value_or(old_rect.width), height.value_or(old_rect.height)};
-  InvalidateArea();
+  // While redraw is locked the old place is recomposed by UnlockRedraw instead.
+  if (m_redraw_enabled) InvalidateArea();
   // Children keep their place relative to the parent.
   const float dx = new_rect.left - old_rect.left;
   const float dy = new_rect.top - old_rect.top;
@@ -358,11 +359,15 @@ int UiElement::TabOrder() const {
   return 0;
 }
 
-void UiElement::LockRedraw() { m_redraw_enabled = false; }
+void UiElement::LockRedraw() {
+  if (m_redraw_enabled) m_rect_at_lock = m_rect;
+  m_redraw_enabled = false;
+}
 
 void UiElement::UnlockRedraw() {
-  if (!m_handle) return;
+  if (!m_handle || m_redraw_enabled) return;
   m_redraw_enabled = true;
+  m_host->Invalidate(m_rect_at_lock);
   Redraw();
 }
 

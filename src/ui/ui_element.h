@@ -169,6 +169,7 @@ class UiElement {
   plat::CursorHandle m_cursor = 0;
   EventTable m_events;
   gfx::RectF m_rect;
+  gfx::RectF m_rect_at_lock;
   std::string m_tooltip;
   std::string m_second_text;
   int m_kind = 0;
