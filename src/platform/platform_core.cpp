@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/gtk/gtk_window_system.h"
 #include "platform/headless/headless_window_system.h"
 
 namespace plat {
@@ -16,8 +17,13 @@ PlatformCore::PlatformCore() = default;
 bool PlatformCore::Start(Backend backend) {
   if (m_system) Stop();
   std::unique_ptr<WindowSystem> system;
-  if (backend == Backend::Headless) system = std::make_unique<headless::HeadlessWindowSystem>();
-  if (!system || !system->Start()) return false;
+  if (backend == Backend::Headless) {
+    system = std::make_unique<headless::HeadlessWindowSystem>();
+  } else {
+    system = std::make_unique<gtk::GtkWindowSystem>();
+  }
+  DropEverything();
+  if (!system->Start()) return false;
   m_backend = backend;
   m_system = std::move(system);
   m_ui_thread = std::this_thread::get_id();

@@ -1,35 +1,14 @@
 #pragma once
-// A headless layer with one window class whose procedure logs every message it gets (and
-// then does the default), on the virtual clock.
+// A headless layer on the virtual clock with window classes whose procedure logs every
+// message it gets (and then does the default).
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <initializer_list>
-#include <vector>
-
+#include "message_log.h"
 #include "platform/headless_test_api.h"
 #include "platform/platform.h"
 
 namespace plat::testing {
-
-struct LoggedMessage {
-  WindowHandle window;
-  unsigned message;
-  WParam wparam;
-  LParam lparam;
-};
-
-inline std::vector<LoggedMessage>& Log() {
-  static std::vector<LoggedMessage> log;
-  return log;
-}
-
-inline LResult LoggingProc(WindowHandle window, unsigned message, WParam wparam,
-                           LParam lparam) {
-  Log().push_back({window, message, wparam, lparam});
-  return DefaultWindowProc(window, message, wparam, lparam);
-}
 
 class HeadlessTest : public ::testing::Test {
  protected:
@@ -58,21 +37,6 @@ class HeadlessTest : public ::testing::Test {
     creation.ex_style = ex_style;
     creation.parent = parent;
     return CreateWindow(creation);
-  }
-
-  // The logged messages with these codes, in order.
-  static std::vector<LoggedMessage> Only(std::initializer_list<unsigned> codes) {
-    std::vector<LoggedMessage> kept;
-    for (const LoggedMessage& entry : Log()) {
-      if (std::find(codes.begin(), codes.end(), entry.message) != codes.end())
-        kept.push_back(entry);
-    }
-    return kept;
-  }
-  static std::vector<unsigned> Codes(const std::vector<LoggedMessage>& entries) {
-    std::vector<unsigned> codes;
-    for (const LoggedMessage& entry : entries) codes.push_back(entry.message);
-    return codes;
   }
 };
 

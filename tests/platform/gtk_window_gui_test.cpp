@@ -1,0 +1,152 @@
+// The GTK backend on a real X display (Xvfb in CI): a presented image reaches the screen,
+// xdotool input arrives as messages at the right coordinates, typed text arrives once as
+// characters, a worker's post wakes a blocked loop, and the clipboard round-trips.
+#include <gdk/gdk.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "message_log.h"
+#include "platform/platform.h"
+
+namespace plat::testing {
+namespace {
+
+constexpr const char* kClass = "GuiTestWindow";
+
+class PlatformGuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    if (!Initialize(Backend::Gtk)) GTEST_SKIP() << "GTK cannot open the display";
+    RegisterWindowClass({kClass, ClassDoubleClicks, &LoggingProc, 0});
+    Log().clear();
+  }
+  void TearDown() override {
+    Shutdown();
+    Log().clear();
+  }
+
+  // Delivers messages until `done` holds or five seconds pass.
+  static bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      Message message;
+      while (PeekMessage(message, true)) {
+        TranslateMessage(message);
+        DispatchMessage(message);
+      }
+      if (done()) return true;
+      g_usleep(2000);
+    }
+    return done();
+  }
+
+  // A shown window at `rect` presenting a left red and a right blue half.
+  static WindowHandle ShowPaintedWindow(const Rect& rect) {
+    WindowCreation creation;
+    creation.class_name = kClass;
+    creation.rect = rect;
+    const WindowHandle window = CreateWindow(creation);
+    const int width = rect.Width();
+    const int height = rect.Height();
+    std::vector<std::uint32_t> image(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x)
+        image[static_cast<std::size_t>(y) * width + x] = x < width / 2 ? 0xFFFF0000 : 0xFF0000FF;
+    }
+    ShowWindow(window, ShowCommand::ShowNormal);
+    PresentImage(window,
+                 {reinterpret_cast<const std::uint8_t*>(image.data()), width, height, width * 4},
+                 {0, 0, width, height});
+    return window;
+  }
+
+  // The colour on the screen at a point, as 0xRRGGBB.
+  static std::uint32_t ScreenPixel(int x, int y) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, 1, 1);
+    if (!pixbuf) return 0xFFFFFFFF;
+    const guchar* pixel = gdk_pixbuf_get_pixels(pixbuf);
+    const std::uint32_t rgb = (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
+    g_object_unref(pixbuf);
+    return rgb;
+  }
+
+  static bool RunXdotool(std::vector<std::string> arguments) {
+    std::vector<gchar*> argv{const_cast<gchar*>("xdotool")};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    gint status = 0;
+    return g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
+                        nullptr, nullptr, &status, nullptr) &&
+           g_spawn_check_wait_status(status, nullptr);
+  }
+};
+
+TEST_F(PlatformGuiTest, PresentedImageAppearsOnTheScreenWithTheWindowOpacity) {
+  const WindowHandle window = ShowPaintedWindow({200, 150, 320, 230});
+  EXPECT_TRUE(PumpUntil([] {
+    return ScreenPixel(210, 160) == 0xFF0000 && ScreenPixel(310, 220) == 0x0000FF;
+  })) << std::hex << ScreenPixel(210, 160) << " " << ScreenPixel(310, 220);
+
+  // Without a compositor the half-transparent red shows as a darker red.
+  SetWindowOpacity(window, 128);
+  EXPECT_TRUE(PumpUntil([] {
+    const std::uint32_t red = ScreenPixel(210, 160) >> 16;
+    return red > 100 && red < 160;
+  })) << std::hex << ScreenPixel(210, 160);
+}
+
+TEST_F(PlatformGuiTest, ClicksAndTypedTextArriveAsMessages) {
+  const WindowHandle window = ShowPaintedWindow({300, 200, 500, 300});
+  ASSERT_TRUE(PumpUntil([] { return ScreenPixel(310, 210) == 0xFF0000; }));
+  Log().clear();
+  ASSERT_TRUE(RunXdotool({"mousemove", "340", "230", "click", "1"}));
+  ASSERT_TRUE(PumpUntil([] { return !Only({msg::LeftButtonUp}).empty(); }));
+  const auto presses = Only({msg::LeftButtonDown});
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0].window, window);
+  EXPECT_EQ(PointParamX(presses[0].lparam), 40);
+  EXPECT_EQ(PointParamY(presses[0].lparam), 30);
+  EXPECT_EQ(GetActiveWindow(), window);
+
+  // The click gave the window the keyboard focus; typing reaches it once per character.
+  Log().clear();
+  ASSERT_TRUE(RunXdotool({"type", "--delay", "30", "aB"}));
+  ASSERT_TRUE(PumpUntil([] {
+    const auto ups = Only({msg::KeyUp});
+    return std::any_of(ups.begin(), ups.end(),
+                       [](const LoggedMessage& up) { return up.wparam == 'B'; });
+  }));
+  std::vector<WParam> typed;
+  for (const LoggedMessage& entry : Only({msg::Char})) typed.push_back(entry.wparam);
+  EXPECT_EQ(typed, (std::vector<WParam>{'a', 'B'}));
+}
+
+TEST_F(PlatformGuiTest, ThreadPostWakesABlockedGetMessage) {
+  std::thread worker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PostMessage(0, msg::User, 77, 0);
+  });
+  Message message;
+  bool got_post = false;
+  while (!got_post && GetMessage(message)) got_post = message.message == msg::User;
+  worker.join();
+  EXPECT_TRUE(got_post);
+  EXPECT_EQ(message.wparam, 77u);
+}
+
+TEST_F(PlatformGuiTest, ClipboardRoundTrips) {
+  ASSERT_TRUE(SetClipboardText("magnet:?xt=urn:btih:磁力"));
+  EXPECT_EQ(GetClipboardText(), "magnet:?xt=urn:btih:磁力");
+}
+
+}  // namespace
+}  // namespace plat::testing
