@@ -7,7 +7,8 @@
 // A size that is not positive (or not a number) becomes the default 12 pixels.
 //
 // Fonts are small values: copying is cheap. Metrics (Height, Ascent) are computed on first use
-// with the calling thread's text context (see text_layout.h for the thread rules).
+// with the calling thread's text context (see text_layout.h for the thread rules); because of
+// that lazy fill one Font object must not be used by two threads at once — give each its copy.
 
 #include <pango/pango.h>
 

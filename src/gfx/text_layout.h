@@ -6,8 +6,8 @@
 // and already include the format's alignment, so drawing the layout at the box origin puts
 // the text exactly where those positions say.
 //
-// A box side of 0 or less means "unbounded" in that direction (no wrapping, no trimming, no
-// vertical placement). Byte indexes always fall on character boundaries of the UTF-8 text;
+// A box side of 0 or less means "unbounded" in that direction: no wrapping or trimming, and
+// the alignment places the text around that edge, as GDI+ does around a point. Byte indexes always fall on character boundaries of the UTF-8 text;
 // invalid UTF-8 is laid out with U+FFFD in place of the bad bytes, and a text longer than
 // kMaxTextBytes is cut there; indexes then refer to that repaired text (Text() returns it).
 //
