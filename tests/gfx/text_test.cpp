@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -163,6 +164,25 @@ TEST(TextTest, CaretPositionsAndHitsFollowUtf8Characters) {
   EXPECT_EQ(layout.IndexAtPoint({1000, 5}), text.size());
   const RectF right_half_of_zhong{(layout.CaretRect(2).left + layout.CaretRect(5).left) / 2 + 2, 5};
   EXPECT_EQ(layout.IndexAtPoint({right_half_of_zhong.left, 5}), 5u) << "right half snaps after";
+}
+
+// The edit box draws a layout it measured: the drawn ink must sit where the carets say.
+TEST(TextTest, DrawnLayoutMatchesItsCaretsAndDrawString) {
+  const std::string text = "Quarn中文";
+  const Font font("微软雅黑", 16);
+  for (const TextAlign align : {TextAlign::Near, TextAlign::Center, TextAlign::Far}) {
+    const StringFormat format{align, TextAlign::Center, Trimming::None, kNoWrap};
+    const TextLayout layout(text, font, format, {180, 40});
+    Bitmap drawn(200, 50);
+    Graphics(drawn).DrawTextLayout(layout, {10, 5}, kBlack);
+    const RectF ink = InkBox(drawn);
+    EXPECT_NEAR(ink.left, 10 + layout.CaretRect(0).left, 3.0f) << static_cast<int>(align);
+    EXPECT_NEAR(ink.Right(), 10 + layout.CaretRect(text.size()).left, 3.0f);
+
+    Bitmap via_string(200, 50);
+    Graphics(via_string).DrawString(text, font, {10, 5, 180, 40}, kBlack, format);
+    EXPECT_EQ(std::memcmp(drawn.Data(), via_string.Data(), drawn.Stride() * drawn.Height()), 0);
+  }
 }
 
 TEST(TextTest, LineLimitShowsOnlyWholeLines) {
