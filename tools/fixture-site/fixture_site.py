@@ -64,7 +64,7 @@ class FixtureHandler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def send_page(self, name, values, json_answer=False):
-        text = (PAGES / name).read_text(encoding="utf-8")
+        text = (PAGES / name).read_bytes().decode("utf-8")  # keep "\r\n" as served
         for key, value in values.items():
             value = str(value)
             value = json.dumps(value)[1:-1] if json_answer else html.escape(value)
