@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/web_view.h"
 
 namespace plat::headless {
 
@@ -64,5 +65,10 @@ bool SaveFrame(WindowHandle window, const std::string& png_path);
 std::vector<std::string> OpenedUrls();
 int BeepCount();
 void SetClipboardFromOutside(const std::string& utf8);
+// Every address a web view was asked to load, in order.
+std::vector<std::string> WebNavigations();
+// Plays the end of a web view's page load: the title changes to `title` (TitleChanged,
+// when it differs), then LoadFinished.
+void CompleteWebLoad(WebViewHandle view, const std::string& title);
 
 }  // namespace plat::headless

@@ -9,5 +9,7 @@ namespace plat {
 // something after the scheme and no control characters anywhere; everything else
 // (file:, javascript:, a bare path, a leading blank) is refused.
 bool IsOpenableUrl(std::string_view url);
+// True for http: and https: addresses (as above) and about:blank: what a web view loads.
+bool IsWebViewUrl(std::string_view url);
 
 }  // namespace plat

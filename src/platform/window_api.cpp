@@ -4,6 +4,8 @@
 #include "platform/core_operations.h"
 #include "platform/platform.h"
 #include "platform/platform_core.h"
+#include "platform/web_view.h"
+#include "platform/web_view_table.h"
 
 namespace plat {
 namespace {
@@ -165,6 +167,7 @@ bool DestroyWindow(WindowHandle window) {
   SendMessage(window, msg::Destroy, 0, 0);
   for (WindowHandle dependant : children) DestroyWindow(dependant);
 
+  for (WebViewHandle view : WebViewTable::Instance().ViewsOf(window)) DestroyWebView(view);
   core.Timers().KillAllOf(window);
   core.Router().ForgetWindow(window);
   if (core.focus == window) core.focus = 0;

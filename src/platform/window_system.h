@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/web_view_record.h"
 #include "platform/window_record.h"
 
 namespace plat {
@@ -36,6 +37,13 @@ class WindowSystem {
   virtual void SetCursorNative(WindowRecord& window, CursorHandle cursor) = 0;
   virtual void SetImeCaret(WindowRecord& window, const Rect& caret) = 0;
   virtual void AcceptFilesNative(WindowRecord& window, bool accept) = 0;
+
+  // Embedded web views, placed at `rect` in the client area of the top-level `window`.
+  virtual bool CreateWebViewNative(WebViewRecord& view, WindowRecord& window,
+                                   const Rect& rect) = 0;
+  virtual void DestroyWebViewNative(WebViewRecord& view) = 0;
+  virtual void NavigateWebViewNative(WebViewRecord& view, const std::string& url) = 0;
+  virtual void MoveWebViewNative(WebViewRecord& view, const Rect& rect) = 0;
 
   // Events: turns pending native input into messages without waiting; true when it did any
   // work. Wait blocks until a native event, a post (MessageQueue wakes it) or the timeout.

@@ -15,6 +15,8 @@
 
 #include "message_log.h"
 #include "platform/platform.h"
+#include "platform/web_view.h"
+#include "support/loopback_http_server.h"
 
 namespace plat::testing {
 namespace {
@@ -146,6 +148,25 @@ TEST_F(PlatformGuiTest, ThreadPostWakesABlockedGetMessage) {
 TEST_F(PlatformGuiTest, ClipboardRoundTrips) {
   ASSERT_TRUE(SetClipboardText("magnet:?xt=urn:btih:磁力"));
   EXPECT_EQ(GetClipboardText(), "magnet:?xt=urn:btih:磁力");
+}
+
+void CountLoads(WebViewHandle, WebViewEvent event, void* loads) {
+  if (event == WebViewEvent::LoadFinished) ++*static_cast<int*>(loads);
+}
+
+TEST_F(PlatformGuiTest, WebViewLoadsALoopbackPageAndReportsItsTitle) {
+  quarn::test::LoopbackHttpServer server;
+  server.ServeBody("/player", "<html><head><title>播放器</title></head><body>ok</body></html>");
+  const WindowHandle window = ShowPaintedWindow({100, 100, 660, 580});
+  int loads = 0;
+  const WebViewHandle view = CreateWebView(window, {10, 36, 550, 456}, &CountLoads, &loads);
+  ASSERT_NE(view, 0u);
+  ASSERT_TRUE(NavigateWebView(view, server.BaseUrl() + "/player"));
+  EXPECT_TRUE(PumpUntil([&] { return loads > 0 && GetWebViewTitle(view) == "播放器"; }))
+      << GetWebViewTitle(view);
+  EXPECT_EQ(GetWebViewUrl(view), server.BaseUrl() + "/player");
+  EXPECT_FALSE(NavigateWebView(view, "file:///etc/passwd"));
+  EXPECT_TRUE(DestroyWebView(view));
 }
 
 }  // namespace

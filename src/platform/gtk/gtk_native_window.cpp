@@ -88,6 +88,15 @@ GtkNativeWindow::~GtkNativeWindow() {
   g_object_unref(m_window);
 }
 
+GtkFixed* GtkNativeWindow::ChildArea() {
+  if (!m_child_area) {
+    m_child_area = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(m_window), m_child_area);
+    gtk_widget_show(m_child_area);
+  }
+  return GTK_FIXED(m_child_area);
+}
+
 void GtkNativeWindow::Show(bool visible) {
   if (visible) {
     gtk_widget_show(m_window);
@@ -186,14 +195,15 @@ gboolean GtkNativeWindow::OnDraw(GtkWidget*, cairo_t* cairo, gpointer self) {
   cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cairo, 0, 0, 0, 0);
   cairo_paint(cairo);
-  if (!record || record->image_width <= 0) return TRUE;
+  // FALSE lets GTK go on to draw embedded children (web views) over the image.
+  if (!record || record->image_width <= 0) return FALSE;
   cairo_surface_t* image = cairo_image_surface_create_for_data(
       record->pixels.data(), CAIRO_FORMAT_ARGB32, record->image_width, record->image_height,
       record->image_width * 4);
   cairo_set_source_surface(cairo, image, 0, 0);
   cairo_paint_with_alpha(cairo, record->opacity / 255.0);
   cairo_surface_destroy(image);
-  return TRUE;
+  return FALSE;
 }
 
 gboolean GtkNativeWindow::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
@@ -272,6 +282,8 @@ void GtkNativeWindow::KeyPressed(GdkEventKey& event) {
 
 gboolean GtkNativeWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer self) {
   GtkNativeWindow* window = Self(self);
+  // A focused embedded widget (a web view) takes the keys itself.
+  if (gtk_window_get_focus(GTK_WINDOW(window->m_window))) return FALSE;
   SyncModifiers(event->state);
   if (event->type == GDK_KEY_PRESS) {
     window->KeyPressed(*event);

@@ -24,6 +24,8 @@ class GtkNativeWindow {
   GtkNativeWindow& operator=(const GtkNativeWindow&) = delete;
 
   GtkWidget* Widget() const { return m_window; }
+  // The area that holds embedded child widgets (web views), made on first use.
+  GtkFixed* ChildArea();
   void Show(bool visible);
   void Minimize(bool minimized);
   void Move(const Rect& rect, int corner);
@@ -59,6 +61,7 @@ class GtkNativeWindow {
   bool m_popup;
   GtkWidget* m_window = nullptr;
   GtkIMContext* m_ime = nullptr;
+  GtkWidget* m_child_area = nullptr;
   // Text the input method committed while filtering the current key press.
   bool m_filtering_key = false;
   std::string m_filter_commit;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/gtk/gtk_native_window.h"
+#include "platform/gtk/gtk_web_view.h"
 #include "platform/platform_core.h"
 
 namespace plat::gtk {
@@ -131,6 +132,27 @@ void GtkWindowSystem::SetImeCaret(WindowRecord& window, const Rect& caret) {
 
 void GtkWindowSystem::AcceptFilesNative(WindowRecord& window, bool accept) {
   if (GtkNativeWindow* native = Native(window)) native->AcceptFiles(accept);
+}
+
+bool GtkWindowSystem::CreateWebViewNative(WebViewRecord& view, WindowRecord& window,
+                                          const Rect& rect) {
+  GtkNativeWindow* native = Native(window);
+  if (!native) return false;
+  view.native = new GtkWebView(view.handle, native->ChildArea(), rect);
+  return true;
+}
+
+void GtkWindowSystem::DestroyWebViewNative(WebViewRecord& view) {
+  delete static_cast<GtkWebView*>(view.native);
+  view.native = nullptr;
+}
+
+void GtkWindowSystem::NavigateWebViewNative(WebViewRecord& view, const std::string& url) {
+  if (auto* native = static_cast<GtkWebView*>(view.native)) native->Navigate(url);
+}
+
+void GtkWindowSystem::MoveWebViewNative(WebViewRecord& view, const Rect& rect) {
+  if (auto* native = static_cast<GtkWebView*>(view.native)) native->Move(rect);
 }
 
 bool GtkWindowSystem::ProcessPendingEvents() {

@@ -31,6 +31,11 @@ class GtkWindowSystem : public WindowSystem {
   void SetCursorNative(WindowRecord& window, CursorHandle cursor) override;
   void SetImeCaret(WindowRecord& window, const Rect& caret) override;
   void AcceptFilesNative(WindowRecord& window, bool accept) override;
+  bool CreateWebViewNative(WebViewRecord& view, WindowRecord& window,
+                           const Rect& rect) override;
+  void DestroyWebViewNative(WebViewRecord& view) override;
+  void NavigateWebViewNative(WebViewRecord& view, const std::string& url) override;
+  void MoveWebViewNative(WebViewRecord& view, const Rect& rect) override;
   bool ProcessPendingEvents() override;
   void Wait(std::optional<std::uint32_t> timeout_ms) override;
   std::uint32_t Now() override;

@@ -9,6 +9,7 @@
 #include "platform/headless/headless_window_system.h"
 #include "platform/key_translation.h"
 #include "platform/platform_core.h"
+#include "platform/web_view_table.h"
 
 namespace plat::headless {
 namespace {
@@ -234,6 +235,17 @@ int BeepCount() {
 void SetClipboardFromOutside(const std::string& utf8) {
   if (HeadlessWindowSystem* system = HeadlessWindowSystem::Active())
     system->SetClipboardText(utf8);
+}
+
+std::vector<std::string> WebNavigations() {
+  const HeadlessWindowSystem* system = HeadlessWindowSystem::Active();
+  return system ? system->WebNavigations() : std::vector<std::string>{};
+}
+
+void CompleteWebLoad(WebViewHandle view, const std::string& title) {
+  WebViewTable& table = WebViewTable::Instance();
+  table.NoteTitle(view, title);
+  table.NoteLoadFinished(view);
 }
 
 }  // namespace plat::headless

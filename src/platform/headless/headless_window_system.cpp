@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/platform_core.h"
+#include "platform/web_view_table.h"
 
 namespace plat::headless {
 namespace {
@@ -45,6 +46,18 @@ void HeadlessWindowSystem::ShapeChanged(WindowRecord&) {}
 void HeadlessWindowSystem::SetCursorNative(WindowRecord&, CursorHandle) {}
 void HeadlessWindowSystem::SetImeCaret(WindowRecord&, const Rect&) {}
 void HeadlessWindowSystem::AcceptFilesNative(WindowRecord&, bool) {}
+
+bool HeadlessWindowSystem::CreateWebViewNative(WebViewRecord&, WindowRecord&, const Rect&) {
+  return true;
+}
+void HeadlessWindowSystem::DestroyWebViewNative(WebViewRecord&) {}
+void HeadlessWindowSystem::MoveWebViewNative(WebViewRecord&, const Rect&) {}
+
+// The page never loads by itself: CompleteWebLoad of the test interface finishes it.
+void HeadlessWindowSystem::NavigateWebViewNative(WebViewRecord& view, const std::string& url) {
+  m_web_navigations.push_back(url);
+  WebViewTable::Instance().NoteUrl(view.handle, url);
+}
 
 void HeadlessWindowSystem::BeginMoveDrag(WindowRecord& window) {
   if (!PlatformCore::Instance().Router().IsKeyDown(1)) return;  // only while the button is held

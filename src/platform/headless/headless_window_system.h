@@ -54,6 +54,11 @@ class HeadlessWindowSystem : public WindowSystem {
   void SetCursorNative(WindowRecord& window, CursorHandle cursor) override;
   void SetImeCaret(WindowRecord& window, const Rect& caret) override;
   void AcceptFilesNative(WindowRecord& window, bool accept) override;
+  bool CreateWebViewNative(WebViewRecord& view, WindowRecord& window,
+                           const Rect& rect) override;
+  void DestroyWebViewNative(WebViewRecord& view) override;
+  void NavigateWebViewNative(WebViewRecord& view, const std::string& url) override;
+  void MoveWebViewNative(WebViewRecord& view, const Rect& rect) override;
   bool ProcessPendingEvents() override;
   void Wait(std::optional<std::uint32_t> timeout_ms) override;
   std::uint32_t Now() override;
@@ -72,6 +77,7 @@ class HeadlessWindowSystem : public WindowSystem {
   int WaitCount() const { return m_wait_count; }
   const std::vector<std::string>& OpenedUrls() const { return m_opened_urls; }
   int BeepCount() const { return m_beep_count; }
+  const std::vector<std::string>& WebNavigations() const { return m_web_navigations; }
 
  private:
   void Route(const RawEvent& event);
@@ -83,6 +89,7 @@ class HeadlessWindowSystem : public WindowSystem {
   std::deque<RawEvent> m_events;
   std::string m_clipboard;
   std::vector<std::string> m_opened_urls;
+  std::vector<std::string> m_web_navigations;
   int m_beep_count = 0;
   int m_wait_count = 0;
 
