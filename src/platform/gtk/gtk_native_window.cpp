@@ -29,6 +29,19 @@ Point ClientPoint(double x, double y) {
   return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))};
 }
 
+// When none of our windows holds the system's focus any more, no window of ours is active
+// (an open menu, which never takes the focus itself, then learns it lost activation).
+void DeactivateUnlessFocused() {
+  auto& core = PlatformCore::Instance();
+  if (!core.active) return;
+  for (WindowHandle handle : core.AllWindows()) {
+    const WindowRecord* record = core.Find(handle);
+    auto* native = record ? static_cast<GtkNativeWindow*>(record->native) : nullptr;
+    if (native && gtk_window_is_active(GTK_WINDOW(native->Widget()))) return;
+  }
+  ActivateWindow(0, false, true);
+}
+
 bool IsPopup(const WindowRecord& record) {
   return (record.ex_style & (exstyle::ToolWindow | exstyle::NoActivate)) != 0;
 }
@@ -313,7 +326,19 @@ gboolean GtkNativeWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer sel
     if (core.active != window->m_handle) ActivateWindow(window->m_handle, false, true);
   } else {
     gtk_im_context_focus_out(window->m_ime);
-    if (core.active == window->m_handle) ActivateWindow(0, false, true);
+    // The focus may be moving to another window of ours (its focus-in follows); judge
+    // once the focus events have settled.
+    static bool check_pending = false;
+    if (!check_pending) {
+      check_pending = true;
+      g_idle_add(
+          [](gpointer) -> gboolean {
+            check_pending = false;
+            DeactivateUnlessFocused();
+            return G_SOURCE_REMOVE;
+          },
+          nullptr);
+    }
   }
   return FALSE;
 }
