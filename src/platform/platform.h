@@ -104,6 +104,10 @@ constexpr std::uint32_t Popup = 0x80000000, Child = 0x40000000, Minimize = 0x200
                         ThickFrame = 0x00040000, MinimizeBox = 0x00020000,
                         MaximizeBox = 0x00010000;
 }  // namespace style
+// ToolWindow or NoActivate windows are popups (menus, drop-downs, tips): placed exactly at
+// their screen coordinates and never given the system's keyboard focus (on GTK they are
+// override-redirect GTK_WINDOW_POPUP windows). A NoActivate window is not activated by
+// clicks or by showing either.
 namespace exstyle {
 constexpr std::uint32_t Topmost = 0x00000008, ToolWindow = 0x00000080,
                         Layered = 0x00080000, NoActivate = 0x08000000;
@@ -171,11 +175,17 @@ struct WindowCreation {
   Rect rect;          // screen coordinates; for Child windows, parent client coordinates
   WindowHandle parent = 0;  // owner of a top-level window, or parent of a Child window
 };
+// Child windows are areas of their top-level window: they have no native window of their
+// own (mouse and keyboard input arrive at the top-level), but can hold a web view
+// (platform/web_view.h).
 // Sends Create (lparam: const WindowCreation*) before returning. 0 on failure.
 WindowHandle CreateWindow(const WindowCreation& creation);
 // Sends Destroy, then forgets the window and its timers, properties and children.
 bool DestroyWindow(WindowHandle window);
 bool IsWindow(WindowHandle window);
+// True when the window exists (not its previous visibility). Showing activates the window
+// unless ShowNoActivate or NoActivate; hiding or minimising the active window hands
+// activation back to its owner.
 bool ShowWindow(WindowHandle window, ShowCommand command);
 bool IsWindowVisible(WindowHandle window);
 bool IsMinimized(WindowHandle window);
@@ -232,6 +242,9 @@ std::uint32_t TickCount();
 // --- timers -----------------------------------------------------------------------------
 // Periodic timer of the window with this id (a second call with the same window and id
 // restarts it). It arrives as a Timer message, or as a call of `procedure` when given.
+// Ticks are low priority: a due timer yields its message only when no posted message or
+// input is waiting, and missed periods do not pile up (at most one tick per timer pending).
+// Timers die with their window.
 bool SetTimer(WindowHandle window, std::uintptr_t id, unsigned period_ms,
               TimerProc procedure = nullptr);
 bool KillTimer(WindowHandle window, std::uintptr_t id);
@@ -244,7 +257,9 @@ WindowHandle GetCapture();
 // Keyboard focus among our windows: sends KillFocus to the old, SetFocus to the new.
 WindowHandle SetFocus(WindowHandle window);
 WindowHandle GetFocus();
-// Activation: sends Activate (0) to the old active window and Activate (1) to the new.
+// Activation: sends NcActivate (0) and Activate (0, lparam: new) to the old active window,
+// NcActivate (1) and Activate (1, lparam: old) to the new, then moves the keyboard focus into
+// the new window when it is elsewhere. A click activates the clicked top-level window.
 WindowHandle SetActiveWindow(WindowHandle window);
 WindowHandle GetActiveWindow();
 bool SetForegroundWindow(WindowHandle window);

@@ -93,14 +93,16 @@ void AdvanceTime(unsigned ms) {
   system->UseVirtualClock();
   auto& core = PlatformCore::Instance();
   const std::uint32_t target = system->Now() + ms;
+  // Signed, so that a timer procedure that advanced the clock itself ends the walk.
+  auto remaining = [&] { return static_cast<std::int32_t>(target - system->Now()); };
   PumpMessages();
   for (;;) {
     const auto next = core.Timers().TimeToNext(system->Now());
-    if (!next || *next > target - system->Now()) break;
+    if (!next || remaining() < 0 || static_cast<std::int64_t>(*next) > remaining()) break;
     system->AdvanceClock(std::max<std::uint32_t>(*next, 1));
     PumpMessages();
   }
-  system->AdvanceClock(target - system->Now());
+  if (remaining() > 0) system->AdvanceClock(static_cast<std::uint32_t>(remaining()));
   PumpMessages();
 }
 
