@@ -47,7 +47,9 @@ void WaitMessage() {
   auto& core = PlatformCore::Instance();
   WindowSystem* system = core.System();
   if (!system || !core.Queue().Empty()) return;
-  if (system->ProcessPendingEvents() && !core.Queue().Empty()) return;
+  for (int round = 0; round < kEventRoundsPerRead && system->ProcessPendingEvents(); ++round) {
+    if (!core.Queue().Empty()) return;
+  }
   const auto next_timer = core.Timers().TimeToNext(core.Now());
   if (next_timer && *next_timer == 0) return;
   system->Wait(next_timer);
