@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "base/code_page.h"
@@ -66,21 +67,33 @@ void BM_EnginePage(benchmark::State& state) {
 }
 BENCHMARK(BM_EnginePage)->Unit(benchmark::kMillisecond);
 
-// Keeps the console output and notes the mean time of one page.
+// The share of the page's conversion from GBK to UTF-8 (the code-page layer's iconv) in it.
+void BM_PageConversion(benchmark::State& state) {
+  const std::string page = quarn::Utf8ToGbk(Utf8Page());
+  for (auto _ : state) benchmark::DoNotOptimize(quarn::GbkToUtf8(page));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_PageConversion)->Unit(benchmark::kMillisecond);
+
+// Keeps the console output and notes the mean real time of each benchmark, in milliseconds.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        m_milliseconds = run.GetAdjustedRealTime();
+        m_milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double Milliseconds() const { return m_milliseconds; }
+  double Milliseconds(const std::string& name) const {
+    const auto found = m_milliseconds.find(name);
+    return found == m_milliseconds.end() ? 0 : found->second;
+  }
 
  private:
-  double m_milliseconds = 0;
+  std::map<std::string, double> m_milliseconds;
 };
 
 std::string WriteTemporary(const std::string& text) {
@@ -119,12 +132,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const double node = NodeMilliseconds();
-  if (reporter.Milliseconds() <= 0 || node <= 0) {
-    std::printf("regex page: C++ %.3f ms; node peer unavailable or disagreed\n",
-                reporter.Milliseconds());
+  const double page = reporter.Milliseconds("BM_EnginePage");
+  const double conversion = reporter.Milliseconds("BM_PageConversion");
+  if (page <= 0 || node <= 0) {
+    std::printf("regex page: C++ %.3f ms; node peer unavailable or disagreed\n", page);
     return 0;
   }
-  std::printf("regex page (500 KB, %d results): C++ %.3f ms, node %.3f ms, ratio C++/node %.2f\n",
-              kResults, reporter.Milliseconds(), node, reporter.Milliseconds() / node);
+  std::printf("regex page (500 KB, %d results): C++ %.3f ms (GBK to UTF-8 alone %.3f ms), "
+              "node %.3f ms, ratio C++/node %.2f\n",
+              kResults, page, conversion, node, page / node);
   return 0;
 }

@@ -381,7 +381,9 @@ class Translator {
       number = std::min<std::uint64_t>(number * 10 + (m_pattern[end] - '0'), 1ULL << 40);
     }
     if (number <= static_cast<std::uint64_t>(m_group_total)) {
-      m_out += "\\g{" + std::to_string(number) + '}';
+      // In a group, because PCRE2 fails a repeated reference to an unset group ("\1+") where
+      // JavaScript repeats the empty text.
+      m_out += "(?:\\g{" + std::to_string(number) + "})";
       m_pos = end;
     } else if (Peek() >= '8') {
       EmitCharacter(TakeCharacter());
@@ -399,8 +401,9 @@ class Translator {
     if (Peek(1) != '<') return false;
     const size_t close = m_pattern.find('>', m_pos + 2);
     if (close == std::string_view::npos || close == m_pos + 2) return false;
-    m_out += '\\';
+    m_out += "(?:\\";
     m_out += m_pattern.substr(m_pos, close + 1 - m_pos);
+    m_out += ')';
     m_pos = close + 1;
     return true;
   }

@@ -24,7 +24,7 @@ constexpr PCRE2_SIZE kJitStackMax = 4 * 1024 * 1024;
 // position of a page then ends with the matches found so far.
 constexpr std::chrono::milliseconds kTimeAllowance{2000};
 // The clock is read at every so many match attempts.
-constexpr unsigned kAttemptsPerClockRead = 16;
+constexpr unsigned kAttemptsPerClockRead = 32;
 
 constexpr std::string_view kQuoteMark = "#\xD2\xFD\xBA\xC5";  // "#引号" in GBK
 

@@ -252,6 +252,7 @@ TEST_F(RegexDifferential, GroupsQuantifiersAndBackreferences) {
       {"(a)?(b)", "b ab"},
       {"(中)(文)?", "中 中文"},
       {"\\1(a)", "a"},
+      {"\\1{1,2}(a)|(b\\2+)", "a b"},
       {"(a)\\2", "a\x02"},
       {"(a)\\10", "a\b"},
       {"\\8\\9", "89"},

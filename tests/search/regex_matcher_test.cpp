@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +104,35 @@ TEST(RegexMatcher, GbkBytesComeBackUnchanged) {
   ASSERT_TRUE(matcher.Create("[\\s\\S]+", subject));
   EXPECT_EQ(matcher.MatchText(1), subject);
   EXPECT_EQ(matcher.Replace("<$&>"), "<" + subject + ">");
+}
+
+// Whatever the bytes (valid GBK, stray lead bytes, 0x80, 0xFF, control characters), the
+// characters that "[\s\S]" finds tile the subject exactly, at increasing positions.
+TEST(RegexMatcher, CharactersOfArbitraryBytesTileTheSubject) {
+  std::mt19937 random(20240501);
+  for (int round = 0; round < 2000; ++round) {
+    std::string subject;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) {
+      switch (random() % 3) {
+        case 0: subject += static_cast<char>(random() % 0x80); break;
+        case 1: subject += static_cast<char>(0x80 + random() % 0x80); break;
+        default:
+          subject += static_cast<char>(0x81 + random() % 0x7E);
+          subject += static_cast<char>(0x40 + random() % 0xBF);
+      }
+    }
+    RegexMatcher matcher;
+    ASSERT_TRUE(matcher.Create("[\\s\\S]", subject));
+    std::string joined;
+    for (int i = 1; i <= matcher.MatchCount(); ++i) {
+      int position = -1;
+      const std::string character = matcher.MatchText(i, &position);
+      ASSERT_EQ(position, static_cast<int>(joined.size()));
+      joined += character;
+    }
+    ASSERT_EQ(joined, subject);
+  }
 }
 
 TEST(RegexMatcher, PatternThatDoesNotCompile) {
