@@ -1,0 +1,123 @@
+// What attaching a host does to its window, and the window messages the host answers itself.
+
+#include <string>
+
+#include "ui_test_fixture.h"
+
+namespace quarn::ui::testing {
+namespace {
+
+class HostAttachTest : public ToolkitTest {
+ protected:
+  plat::WindowHandle MakeWindow(std::uint32_t style) {
+    plat::WindowCreation creation;
+    creation.class_name = kHostClassName;
+    creation.style = style;
+    creation.rect = {0, 0, 200, 100};
+    return plat::CreateWindow(creation);
+  }
+};
+
+TEST_F(HostAttachTest, StyleFlagsAndWindowStylesFollowTheOptions) {
+  constexpr std::uint32_t framed = plat::style::Popup | plat::style::ThickFrame |
+                                   plat::style::DialogFrame | plat::style::Border |
+                                   plat::style::MaximizeBox | plat::style::MinimizeBox;
+  struct Case {
+    const char* name;
+    std::optional<std::uint32_t> flags;
+    std::uint32_t expected_flags;
+    std::uint32_t expected_style;
+  };
+  const Case cases[] = {
+      {"defaults", std::nullopt, 1 | 2 | 4 | 8 | 16 | 512,
+       plat::style::Popup | plat::style::SysMenu | plat::style::MaximizeBox |
+           plat::style::MinimizeBox | plat::style::ThickFrame},
+      {"flags 0", 0u, 512, plat::style::Popup | plat::style::ThickFrame},
+      {"player flags 30", 30u, 30 | 512,
+       plat::style::Popup | plat::style::SysMenu | plat::style::MaximizeBox |
+           plat::style::MinimizeBox | plat::style::ThickFrame},
+  };
+  for (const Case& c : cases) {
+    const plat::WindowHandle window = MakeWindow(framed);
+    UiHost host;
+    HostOptions options;
+    options.style_flags = c.flags;
+    ASSERT_TRUE(host.Attach(window, options)) << c.name;
+    EXPECT_EQ(host.StyleFlags(), c.expected_flags) << c.name;
+    EXPECT_EQ(plat::GetStyle(window, plat::StyleKind::Style), c.expected_style) << c.name;
+    EXPECT_EQ(plat::GetProp(window, UiHost::kHostProperty), reinterpret_cast<std::uintptr_t>(&host));
+    EXPECT_EQ(plat::GetStyle(window, plat::StyleKind::ExStyle) & plat::exstyle::Layered, 0u);
+  }
+}
+
+TEST_F(HostAttachTest, LayeredOptionMakesTheWindowLayeredAndResizableCanBeRefused) {
+  const plat::WindowHandle window = MakeWindow(plat::style::Popup | plat::style::ThickFrame);
+  UiHost host;
+  HostOptions options = Layered();
+  options.resizable = false;
+  ASSERT_TRUE(host.Attach(window, options));
+  EXPECT_NE(plat::GetStyle(window, plat::StyleKind::ExStyle) & plat::exstyle::Layered, 0u);
+  EXPECT_EQ(plat::GetStyle(window, plat::StyleKind::Style) & plat::style::ThickFrame, 0u);
+}
+
+TEST_F(HostAttachTest, FramesThatComeBackAreRemovedAgain) {
+  const plat::WindowHandle window = MakeWindow(plat::style::Popup);
+  UiHost host;
+  ASSERT_TRUE(host.Attach(window));
+  plat::SetStyle(window, plat::StyleKind::Style,
+                 plat::GetStyle(window, plat::StyleKind::Style) | plat::style::Border);
+  EXPECT_EQ(plat::GetStyle(window, plat::StyleKind::Style) & plat::style::Border, 0u);
+}
+
+TEST_F(HostAttachTest, WindowTitleIsHandedToTheCaptionElementInGbk) {
+  class Caption : public ColorElement {
+   public:
+    plat::LResult ClassProcedure(unsigned code, plat::WParam wparam,
+                                 plat::LParam lparam) override {
+      if (code == code::SetText) text = *reinterpret_cast<const std::string*>(lparam);
+      return ColorElement::ClassProcedure(code, wparam, lparam);
+    }
+    std::string text;
+  };
+  const plat::WindowHandle window = MakeHostWindow();
+  Caption caption;
+  caption.Attach(window, {0, 0, 100, 20});
+  HostOf(window).SetCaptionElement(caption.GetHandle());
+  plat::SetWindowText(window, "磁力");
+  EXPECT_EQ(caption.text, "\xB4\xC5\xC1\xA6");
+  EXPECT_EQ(plat::GetWindowText(window), "磁力");
+}
+
+TEST_F(HostAttachTest, DoubleClickNearTheTopOfAMaximisableHostTogglesMaximised) {
+  const plat::WindowHandle window =
+      MakeWindow(plat::style::Popup | plat::style::MaximizeBox | plat::style::Visible);
+  UiHost host;
+  HostOptions options;
+  options.drag_anywhere = false;
+  ASSERT_TRUE(host.Attach(window, options));
+  host.Show();
+  plat::headless::DoubleClick(window, 100, 10);
+  Pump();
+  EXPECT_TRUE(plat::IsMaximized(window));
+  plat::headless::DoubleClick(window, 100, 10);
+  Pump();
+  EXPECT_FALSE(plat::IsMaximized(window));
+  plat::headless::DoubleClick(window, 50, 60);  // below the band: nothing
+  Pump();
+  EXPECT_FALSE(plat::IsMaximized(window));
+}
+
+TEST_F(HostAttachTest, DestroyedWindowReleasesItsHostAndElements) {
+  const plat::WindowHandle window = MakeHostWindow();
+  ColorElement element;
+  element.Attach(window, {0, 0, 10, 10});
+  UiHost& host = HostOf(window);
+  plat::DestroyWindow(window);
+  EXPECT_EQ(host.Window(), 0u);
+  EXPECT_FALSE(element.IsAttached());
+  EXPECT_EQ(element.CountOf(code::Destroyed), 1);
+  EXPECT_FALSE(element.Attach(window, {0, 0, 10, 10}));
+}
+
+}  // namespace
+}  // namespace quarn::ui::testing
