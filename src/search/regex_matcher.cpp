@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <chrono>
+#include <limits>
 
 #include "base/code_page.h"
 #include "search/regex_dialect.h"
@@ -39,6 +40,23 @@ std::string ReplaceQuoteMarks(std::string_view pattern) {
   }
   result.append(pattern.substr(start));
   return result;
+}
+
+// The UTF-8 form of a GBK pattern. Bytes that are not GBK come out of the conversion as "?",
+// which must stay a literal (matching the "?" that the same bytes become in the subject)
+// rather than turn into a quantifier.
+std::string PatternToUtf8(const std::string& gbk) {
+  const RegexSubject converted(gbk);
+  const std::string& utf8 = converted.Utf8();
+  std::string pattern;
+  pattern.reserve(utf8.size());
+  bool escaped = false;
+  for (size_t u = 0; u < utf8.size(); ++u) {
+    if (utf8[u] == '?' && !escaped && gbk[converted.GbkOffset(u)] != '?') pattern += '\\';
+    escaped = utf8[u] == '\\' && !escaped;
+    pattern += utf8[u];
+  }
+  return pattern;
 }
 
 // Counts match attempts (the callout at the start of the pattern runs once per starting
@@ -109,8 +127,6 @@ class RegexMatcher::CompiledPattern {
   CompiledPattern(const CompiledPattern&) = delete;
   CompiledPattern& operator=(const CompiledPattern&) = delete;
 
-  const pcre2_code* Code() const { return m_code; }
-
   // The number of the group called `name` (UTF-8), or 0 when there is none.
   int GroupNumber(const std::string& name) const {
     const int number =
@@ -135,9 +151,11 @@ bool RegexMatcher::Create(std::string_view pattern, std::string_view subject, bo
   m_spans.clear();
   m_pattern = quote_marks ? ReplaceQuoteMarks(pattern) : std::string(pattern);
   m_subject.assign(subject);
+  // Offsets are kept as int, the program's text position type.
+  if (subject.size() >= static_cast<size_t>(std::numeric_limits<int>::max())) return false;
 
   std::string translated;
-  if (!TranslateJavaScriptPattern(GbkToUtf8(m_pattern), multiline, &translated)) return false;
+  if (!TranslateJavaScriptPattern(PatternToUtf8(m_pattern), multiline, &translated)) return false;
   // The callout in front of the pattern runs at every starting position.
   translated = "(?C1)(?:" + translated + ')';
   std::uint32_t options = PCRE2_UTF | PCRE2_DOTALL | PCRE2_MATCH_UNSET_BACKREF |

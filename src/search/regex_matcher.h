@@ -21,8 +21,8 @@ class RegexMatcher {
  public:
   // Compiles `pattern` (GBK) and collects its matches in `subject` (GBK). With `quote_marks`,
   // every "#引号" in the pattern stands for a double quote. False when the pattern does not
-  // compile (then MatchCount is 0 and all texts are empty); a pattern that finds nothing is
-  // still true.
+  // compile, or the subject is 2 GB or more (then MatchCount is 0 and all texts are empty); a
+  // pattern that finds nothing is still true.
   bool Create(std::string_view pattern, std::string_view subject, bool case_sensitive = false,
               bool multiline = true, bool global = true, bool quote_marks = false);
 
@@ -42,9 +42,9 @@ class RegexMatcher {
   // unchanged subject when nothing matched; empty when the pattern did not compile.
   std::string Replace(std::string_view replacement) const;
 
+ private:
   class CompiledPattern;
 
- private:
   // Byte offsets into m_subject for match `match_index` (0-based) and group `group` (0 = the
   // whole match): begin at [0], end at [1]; -1 when the group is unset.
   const int* SpanOf(int match_index, int group) const;

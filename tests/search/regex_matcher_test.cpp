@@ -104,6 +104,10 @@ TEST(RegexMatcher, GbkBytesComeBackUnchanged) {
   ASSERT_TRUE(matcher.Create("[\\s\\S]+", subject));
   EXPECT_EQ(matcher.MatchText(1), subject);
   EXPECT_EQ(matcher.Replace("<$&>"), "<" + subject + ">");
+  // A byte that is not GBK in the pattern is a literal, not the quantifier "?" it converts to.
+  ASSERT_TRUE(matcher.Create("b\xFF", "b\xFF bb"));
+  ASSERT_EQ(matcher.MatchCount(), 1);
+  EXPECT_EQ(matcher.MatchText(1), "b\xFF");
 }
 
 // Whatever the bytes (valid GBK, stray lead bytes, 0x80, 0xFF, control characters), the

@@ -28,8 +28,13 @@ int RunMatch(const Arguments& args) {
     page.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad()) return Fail("cannot read " + args[1]);
   }
+  const std::string pattern = Utf8ToGbk(args[0]);
+  // The program holds patterns in GBK; a character outside it would become a "?" quantifier.
+  if (GbkToUtf8(pattern) != args[0]) {
+    return Fail("the pattern holds characters that GBK cannot represent: " + args[0]);
+  }
   RegexMatcher matcher;
-  if (!matcher.Create(Utf8ToGbk(args[0]), Utf8ToGbk(page))) {
+  if (!matcher.Create(pattern, Utf8ToGbk(page))) {
     return Fail("the pattern does not compile: " + args[0]);
   }
   for (int i = 1; i <= matcher.MatchCount(); ++i) {
