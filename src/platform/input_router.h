@@ -43,7 +43,6 @@ class InputRouter {
   void ArmMouseLeave(WindowHandle window);
   bool IsKeyDown(unsigned virtual_key) const;
   Point CursorPosition() const { return m_cursor; }
-  WindowHandle PointerWindow() const { return m_pointer_window; }
   void ForgetWindow(WindowHandle window);
   void Reset();
 

@@ -25,7 +25,6 @@ class PlatformCore {
 
   bool Start(Backend backend);
   void Stop();
-  bool Running() const { return m_system != nullptr; }
   Backend CurrentBackend() const { return m_backend; }
   bool OnUiThread() const { return std::this_thread::get_id() == m_ui_thread.load(); }
 
