@@ -117,6 +117,21 @@ class MatchResources {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The ASCII code unit that every match must hold (both cases when ignoring case), or empty.
+// The start-of-pattern callout keeps PCRE2's JIT from skipping hopeless subjects by this unit
+// itself, so the run checks it before each search.
+std::string RequiredUnits(const pcre2_code* code, bool caseless) {
+  std::uint32_t type = 0;
+  std::uint32_t unit = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_LASTCODETYPE, &type);
+  pcre2_pattern_info(code, PCRE2_INFO_LASTCODEUNIT, &unit);
+  if (type != 1 || unit == 0 || unit >= 0x80) return std::string();
+  std::string units(1, static_cast<char>(unit));
+  if (caseless && unit >= 'a' && unit <= 'z') units += static_cast<char>(unit - 'a' + 'A');
+  if (caseless && unit >= 'A' && unit <= 'Z') units += static_cast<char>(unit - 'A' + 'a');
+  return units;
+}
+
 }  // namespace
 
 // The compiled pattern, immutable once built, so copies of a matcher can share it.
@@ -183,8 +198,10 @@ bool RegexMatcher::Create(std::string_view pattern, std::string_view subject, bo
   const auto* text_data = reinterpret_cast<PCRE2_SPTR>(text.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(resources.Data());
   const size_t pairs = capture_count + 1;
+  const std::string required = RequiredUnits(code, !case_sensitive);
   size_t start = 0;
   while (start <= text.size() && !budget.Spent()) {
+    if (!required.empty() && text.find_first_of(required, start) == std::string::npos) break;
     // RegexSubject has checked the UTF-8; letting PCRE2 check it again costs as much as the
     // matching itself.
     const int rc = pcre2_match(code, text_data, text.size(), start, PCRE2_NO_UTF_CHECK,
