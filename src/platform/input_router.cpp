@@ -12,6 +12,7 @@ namespace {
 
 constexpr unsigned kLeftButtonKey = 1;
 constexpr unsigned kRightButtonKey = 2;
+constexpr LParam kHitClient = 1;
 
 unsigned ButtonKey(InputRouter::Button button) {
   return button == InputRouter::Button::Left ? kLeftButtonKey : kRightButtonKey;
@@ -48,11 +49,12 @@ WindowHandle InputRouter::KeyboardTarget() const {
   return core.focus ? core.focus : core.active;
 }
 
+// While a window holds the capture the pointer counts as inside it, so an armed leave
+// waits for the first pointer event after the capture ended.
 void InputRouter::NotePointer(WindowHandle window, Point client) {
   m_cursor = window ? ClientToScreen(window, client) : m_cursor;
-  if (m_pointer_window == window) return;
   m_pointer_window = window;
-  if (m_leave_armed && m_leave_armed != window) {
+  if (m_leave_armed && m_leave_armed != window && !PlatformCore::Instance().capture) {
     Post(m_leave_armed, msg::MouseLeave, 0, 0, 0);
     m_leave_armed = 0;
   }
@@ -78,9 +80,11 @@ void InputRouter::PointerMoved(WindowHandle window, Point client, std::uint32_t 
   NotePointer(window, client);
   const WindowHandle under = window;
   const WindowHandle target = RouteMouse(window, client);
-  // SetCursor goes to the window under the pointer, which answers with the cursor it wants.
+  // SetCursor goes to the window under the pointer, which answers with the cursor it wants
+  // (lparam: the client-area hit code 1 and the mouse message, as window systems give it).
   if (under && !PlatformCore::Instance().capture)
-    Post(under, msg::SetCursor, under, static_cast<LParam>(msg::MouseMove) << 16, time);
+    Post(under, msg::SetCursor, under, kHitClient | static_cast<LParam>(msg::MouseMove) << 16,
+         time);
   Post(target, msg::MouseMove, MouseKeys(), MakePointParam(client.x, client.y), time);
 }
 

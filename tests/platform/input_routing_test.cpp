@@ -139,9 +139,23 @@ TEST_F(InputRoutingTest, MouseLeaveArrivesOncePerArming) {
   ASSERT_EQ(leaves.size(), 1u);  // not re-armed, so leaving again says nothing
   EXPECT_EQ(leaves[0].window, first);
 
+  // While the window holds the capture, leaving it is not a leave yet.
+  headless::MouseMove(first, 5, 5);
+  PumpMessages();
+  TrackMouseLeave(first);
+  SetCapture(first);
+  Log().clear();
+  headless::MouseMove(second, 5, 5);
+  PumpMessages();
+  EXPECT_TRUE(Only({msg::MouseLeave}).empty());
+  ReleaseCapture();
+  headless::MouseMove(second, 6, 6);
+  PumpMessages();
+  EXPECT_EQ(Only({msg::MouseLeave}).size(), 1u);
+
   // Arming while the pointer is elsewhere reports the leave at once.
   Log().clear();
-  TrackMouseLeave(second);
+  TrackMouseLeave(first);
   PumpMessages();
   EXPECT_EQ(Only({msg::MouseLeave}).size(), 1u);
 }
