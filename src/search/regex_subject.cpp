@@ -69,14 +69,25 @@ bool RegexSubject::MapWholeConversion() {
   const size_t utf8_size = m_utf8.size();
   size_t g = 0;
   size_t u = 0;
-  size_t next_mark = 0;  // the UTF-8 offset that the next checkpoint stands for
   while (g < gbk_size && u < utf8_size) {
+    size_t run = 0;
+    while (g + run + 8 <= gbk_size && u + run + 8 <= utf8_size &&
+           SameAsciiWord(gbk + g + run, utf8 + u + run)) {
+      run += 8;
+    }
+    if (run > 0) {
+      // Inside an ASCII run both offsets advance together.
+      while (m_checkpoints.size() * kSpacing < u + run) {
+        const size_t mark = m_checkpoints.size() * kSpacing;
+        m_checkpoints.push_back({mark, g + (mark - u)});
+      }
+      g += run;
+      u += run;
+      continue;
+    }
     size_t g_step = 1;
     size_t u_step = 1;
-    const auto lead = static_cast<unsigned char>(gbk[g]);
-    if (gbk_size - g >= 8 && utf8_size - u >= 8 && SameAsciiWord(gbk + g, utf8 + u)) {
-      g_step = u_step = 8;
-    } else if (lead < 0x80) {
+    if (static_cast<unsigned char>(gbk[g]) < 0x80) {
       if (utf8[u] != gbk[g]) return false;
     } else {
       g_step = GbkCharacterLength(g);
@@ -85,10 +96,7 @@ bool RegexSubject::MapWholeConversion() {
         if (u_step == 0) return false;
       }
     }
-    if (u + u_step > next_mark) {
-      AddCheckpoints(u, g, u + u_step);
-      next_mark = m_checkpoints.size() * kSpacing;
-    }
+    AddCheckpoints(u, g, u + u_step);
     g += g_step;
     u += u_step;
   }
