@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <algorithm>
 
 namespace quarn {
 namespace {

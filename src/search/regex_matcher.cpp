@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <chrono>
+#include <cstdint>
 #include <limits>
 
 #include "base/code_page.h"
