@@ -58,6 +58,8 @@ void DropFiles(WindowHandle window, const std::vector<std::string>& paths);
 // The window's presented image (the last PresentImage calls), unpremultiplied ARGB.
 std::uint32_t PixelAt(WindowHandle window, int x, int y);
 int PresentCount(WindowHandle window);  // how many PresentImage calls reached the window
+// The cursor the window shows now (SetCursor), 0 when it chose none.
+CursorHandle CursorOf(WindowHandle window);
 // Writes the presented image (with the window opacity applied) as a PNG file.
 bool SaveFrame(WindowHandle window, const std::string& png_path);
 

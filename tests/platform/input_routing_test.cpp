@@ -121,6 +121,21 @@ TEST_F(InputRoutingTest, HidingOrDestroyingTheActiveWindowHandsActivationToItsOw
   EXPECT_EQ(GetFocus(), owner);
 }
 
+TEST_F(InputRoutingTest, PointerMovesAskForTheCursorAndTheClassCursorIsTheDefault) {
+  const CursorHandle hand = LoadSystemCursor("hand");
+  RegisterWindowClass({"HandCursor", 0, &LoggingProc, hand});
+  const WindowHandle window = MakeWindow({0, 0, 100, 100}, 0, "HandCursor");
+  Log().clear();
+  headless::MouseMove(window, 5, 5);
+  PumpMessages();
+  const auto asked = Only({msg::SetCursor, msg::MouseMove});
+  ASSERT_EQ(Codes(asked), (std::vector<unsigned>{msg::SetCursor, msg::MouseMove}));
+  EXPECT_EQ(asked[0].wparam, window);
+  EXPECT_EQ(headless::CursorOf(window), hand);
+  SetCursor(window, LoadSystemCursor("ibeam"));
+  EXPECT_EQ(headless::CursorOf(window), LoadSystemCursor("ibeam"));
+}
+
 TEST_F(InputRoutingTest, MouseLeaveArrivesOncePerArming) {
   const WindowHandle first = MakeWindow({0, 0, 100, 100});
   const WindowHandle second = MakeWindow({200, 0, 300, 100});

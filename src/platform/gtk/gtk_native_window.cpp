@@ -84,6 +84,7 @@ GtkNativeWindow::GtkNativeWindow(const WindowRecord& record)
   g_signal_connect(m_window, "leave-notify-event", G_CALLBACK(OnLeave), this);
   g_signal_connect(m_window, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(m_window, "drag-data-received", G_CALLBACK(OnDragData), this);
+  g_signal_connect(m_window, "map-event", G_CALLBACK(OnMap), this);
 
   m_ime = gtk_im_multicontext_new();
   g_signal_connect(m_ime, "commit", G_CALLBACK(OnCommit), this);
@@ -143,8 +144,7 @@ void GtkNativeWindow::SetTopmost(bool topmost) {
 
 void GtkNativeWindow::Activate() {
   if (m_popup || !gtk_widget_get_visible(m_window)) return;
-  gtk_window_present_with_time(GTK_WINDOW(m_window), m_press_time ? m_press_time
-                                                                  : GDK_CURRENT_TIME);
+  gtk_window_present_with_time(GTK_WINDOW(m_window), gtk_get_current_event_time());
 }
 
 void GtkNativeWindow::Invalidate(const Rect& dirty) {
@@ -350,6 +350,14 @@ gboolean GtkNativeWindow::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpoi
     NoteMovedBySystem(window->m_handle, {event->x, event->y, event->x + event->width,
                                          event->y + event->height});
   }
+  return FALSE;
+}
+
+// Without a window manager the system focus can only be given to a mapped window: an
+// activation that came before the map is repeated now.
+gboolean GtkNativeWindow::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
+  GtkNativeWindow* window = Self(self);
+  if (PlatformCore::Instance().active == window->m_handle) window->Activate();
   return FALSE;
 }
 

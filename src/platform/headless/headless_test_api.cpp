@@ -206,6 +206,11 @@ int PresentCount(WindowHandle window) {
   return record ? record->present_count : 0;
 }
 
+CursorHandle CursorOf(WindowHandle window) {
+  const WindowRecord* record = PlatformCore::Instance().Find(window);
+  return record ? record->cursor : 0;
+}
+
 bool SaveFrame(WindowHandle window, const std::string& png_path) {
   const WindowRecord* record = PresentedWindow(window);
   if (!record) return false;
