@@ -1,6 +1,7 @@
 #include "ui/window_animation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gfx/graphics.h"
 #include "ui/host_canvas.h"
@@ -8,8 +9,8 @@
 
 namespace quarn::ui {
 
-WindowAnimation::WindowAnimation(plat::WindowHandle window, const gfx::Bitmap& image)
-    : m_window(window), m_image(image), m_frame(image.Width(), image.Height()) {}
+WindowAnimation::WindowAnimation(plat::WindowHandle window, gfx::Bitmap image)
+    : m_window(window), m_image(std::move(image)), m_frame(m_image.Width(), m_image.Height()) {}
 
 void WindowAnimation::PresentFrame(float scale, float dx, float dy, int opacity) {
   if (m_frame.IsEmpty()) return;

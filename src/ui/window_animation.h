@@ -17,7 +17,8 @@ namespace quarn::ui {
 
 class WindowAnimation {
  public:
-  WindowAnimation(plat::WindowHandle window, const gfx::Bitmap& image);
+  // Keeps its own copy of the image: the window's buffers may be rebuilt while it plays.
+  WindowAnimation(plat::WindowHandle window, gfx::Bitmap image);
 
   void PlayOpening(int effect, int duration_ms);
   void PlayClosing(int effect);
@@ -33,7 +34,7 @@ class WindowAnimation {
   bool Pause(unsigned milliseconds);
 
   plat::WindowHandle m_window;
-  const gfx::Bitmap& m_image;
+  gfx::Bitmap m_image;
   gfx::Bitmap m_frame;
 };
 

@@ -97,6 +97,29 @@ TEST_F(WindowAnimationTest, CloseEffectsPresentTheirStepsHideAndDestroy) {
   }
 }
 
+TEST_F(WindowAnimationTest, WindowResizedWhileTheCloseAnimationRunsIsSafe) {
+  const plat::WindowHandle window = MakeHostWindow();
+  UiHost& host = HostOf(window);
+  host.SetCloseEffect(1);
+  host.Show();
+  Pump();
+  constexpr std::uintptr_t kResizeTimer = 77;
+  int width = 200;
+  host.SetMessageHook([&](plat::WindowHandle w, unsigned message, plat::WParam wparam,
+                          plat::LParam) {
+    if (message == plat::msg::Timer && wparam == kResizeTimer) {
+      width += 10;
+      plat::MoveWindow(w, {100, 100, 100 + width, 220});
+      return plat::LResult{0};
+    }
+    return plat::LResult{-1};
+  });
+  plat::SetTimer(window, kResizeTimer, 5);
+  plat::SendMessage(window, plat::msg::Close, 0, 0);
+  EXPECT_GT(width, 200);
+  EXPECT_FALSE(plat::IsWindow(window));
+}
+
 TEST_F(WindowAnimationTest, AnimatedImageAdvancesOnTheElementTimerAndLoops) {
   class Picture : public ColorElement {
    public:
