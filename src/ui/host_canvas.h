@@ -42,6 +42,7 @@ class HostCanvas {
   static bool PresentImage(plat::WindowHandle window, const gfx::Bitmap& image);
 
   const gfx::Bitmap& BackBuffer() const { return m_back; }
+  const gfx::Bitmap& Background() const { return m_background; }
 
  private:
   void CopyBackground(const plat::Rect& rect);

@@ -101,6 +101,8 @@ class UiHost {
   void FlushDirty();
   bool IsPainting() const { return m_painting; }
   const gfx::Bitmap& BackBuffer() const { return m_canvas.BackBuffer(); }
+  // The window's background without elements, for controls that paint what lies behind them.
+  const gfx::Bitmap& Background() const { return m_canvas.Background(); }
   const TooltipWindow* Tooltip() const { return m_tooltip.get(); }
 
   // Element tree, focus, hover and capture.
