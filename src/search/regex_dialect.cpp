@@ -62,6 +62,8 @@ class Translator {
     return ParseDisjunction(0) && m_pos == m_pattern.size();
   }
 
+  size_t LiteralPrefixEnd() const { return m_top_level_alternatives ? 0 : m_literal_prefix_end; }
+
  private:
   bool AtEnd() const { return m_pos >= m_pattern.size(); }
   char Peek(size_t ahead = 0) const {
@@ -167,12 +169,26 @@ class Translator {
       if (Peek() == '|') {
         m_out += '|';
         ++m_pos;
+        if (depth == 0) m_top_level_alternatives = true;
         continue;
       }
+      const size_t term_start = m_out.size();
       bool quantifiable = true;
-      if (!ParseTerm(depth, quantifiable) || !ParseQuantifier(quantifiable)) return false;
+      if (!ParseTerm(depth, quantifiable)) return false;
+      if (depth == 0 && m_in_literal_prefix) {
+        m_in_literal_prefix = IsOneLiteral(term_start) && !AtQuantifier();
+        if (m_in_literal_prefix) m_literal_prefix_end = m_out.size();
+      }
+      if (!ParseQuantifier(quantifiable)) return false;
     }
     return true;
+  }
+
+  // Whether the output from `start` on is one literal character, as EmitCharacter writes it.
+  bool IsOneLiteral(size_t start) const {
+    const std::string_view term = std::string_view(m_out).substr(start);
+    if (term.size() == 1) return true;
+    return term.substr(0, 3) == "\\x{" && term.find('}') == term.size() - 1;
   }
 
   bool ParseQuantifier(bool quantifiable) {
@@ -540,15 +556,22 @@ class Translator {
   size_t m_pos = 0;
   int m_group_total = 0;
   bool m_has_named_groups = false;
+  bool m_top_level_alternatives = false;
+  bool m_in_literal_prefix = true;
+  size_t m_literal_prefix_end = 0;
 };
 
 }  // namespace
 
-bool TranslateJavaScriptPattern(std::string_view pattern, bool multiline, std::string* translated) {
+bool TranslateJavaScriptPattern(std::string_view pattern, bool multiline, std::string* translated,
+                                size_t* literal_prefix_end) {
   translated->clear();
   translated->reserve(pattern.size() * 2);
   Translator translator(pattern, multiline, *translated);
-  if (translator.Run()) return true;
+  if (translator.Run()) {
+    if (literal_prefix_end != nullptr) *literal_prefix_end = translator.LiteralPrefixEnd();
+    return true;
+  }
   translated->clear();
   return false;
 }

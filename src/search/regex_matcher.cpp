@@ -60,8 +60,8 @@ std::string PatternToUtf8(const std::string& gbk) {
   return pattern;
 }
 
-// Counts match attempts (the callout at the start of the pattern runs once per starting
-// position) and says when the time allowance is spent.
+// Counts match attempts (the callout in the pattern runs once per attempt that gets past the
+// pattern's literal start) and says when the time allowance is spent.
 class AttemptBudget {
  public:
   AttemptBudget() : m_deadline(std::chrono::steady_clock::now() + kTimeAllowance) {}
@@ -171,9 +171,18 @@ bool RegexMatcher::Create(std::string_view pattern, std::string_view subject, bo
   if (subject.size() >= static_cast<size_t>(std::numeric_limits<int>::max())) return false;
 
   std::string translated;
-  if (!TranslateJavaScriptPattern(PatternToUtf8(m_pattern), multiline, &translated)) return false;
-  // The callout in front of the pattern runs at every starting position.
-  translated = "(?C1)(?:" + translated + ')';
+  size_t literal_prefix_end = 0;
+  if (!TranslateJavaScriptPattern(PatternToUtf8(m_pattern), multiline, &translated,
+                                  &literal_prefix_end)) {
+    return false;
+  }
+  // The callout counts the attempts that get past the literal text every match starts with
+  // (a failing attempt costs nothing before that), or every attempt when there is none.
+  if (literal_prefix_end > 0) {
+    translated.insert(literal_prefix_end, "(?C1)");
+  } else {
+    translated = "(?C1)(?:" + translated + ')';
+  }
   std::uint32_t options = PCRE2_UTF | PCRE2_DOTALL | PCRE2_MATCH_UNSET_BACKREF |
                           PCRE2_NEVER_BACKSLASH_C | PCRE2_NO_UTF_CHECK;
   if (!case_sensitive) options |= PCRE2_CASELESS;
