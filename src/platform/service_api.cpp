@@ -32,7 +32,7 @@ bool PresentImage(WindowHandle window, const PixelView& image, const Rect& dirty
     }
   }
   ++record->present_count;
-  core.System()->PresentNative(*record, clipped);
+  if (clipped.Width() > 0 && clipped.Height() > 0) core.System()->PresentNative(*record, clipped);
   return true;
 }
 

@@ -28,6 +28,11 @@ void ApplyRect(WindowHandle window, const Rect& rect, bool tell_system) {
   record->rect = Normalized(rect);
   if (tell_system && core.System()) core.System()->MoveNative(*record);
   const Rect now = record->rect;
+  // Web views inside a Child window follow it: they are placed in its top-level.
+  if (record->IsChild()) {
+    WebViewTable& views = WebViewTable::Instance();
+    for (WebViewHandle view : views.ViewsOf(window)) MoveWebView(view, views.Find(view)->rect);
+  }
   SendMessage(window, msg::Move, 0, MakePointParam(now.left, now.top));
   if (now.Width() != old.Width() || now.Height() != old.Height())
     SendMessage(window, msg::Size, 0, SizeParam(now));
