@@ -387,8 +387,13 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
       return CallPrevious(message, wparam, lparam);
     case plat::msg::SetCursor: {
       const UiElement* hover = ElementRegistry::Instance().Resolve(m_hover);
-      const plat::CursorHandle cursor =
+      plat::CursorHandle cursor =
           hover != nullptr && hover->m_cursor != 0 ? hover->m_cursor : m_default_cursor;
+      if (m_options.resizable.value_or(false) && !plat::IsMaximized(m_window)) {
+        const plat::Point pointer = plat::ScreenToClient(m_window, plat::GetCursorPos());
+        const int edges = FrameSizer::EdgesAt(plat::GetClientRect(m_window), pointer.x, pointer.y);
+        if (edges != 0) cursor = plat::LoadSystemCursor(FrameSizer::CursorName(edges));
+      }
       plat::SetCursor(m_window, cursor);
       return 1;
     }
@@ -525,6 +530,8 @@ void UiHost::CallHandler(const HostEventHandler& handler, ElementHandle element,
 
 void UiHost::MouseRoutine(unsigned message, plat::WParam wparam, plat::LParam lparam) {
   if (m_painting) return;
+  const bool may_size = m_options.resizable.value_or(false) && !(m_capture && m_captured);
+  if (may_size && m_sizer.OnMouse(m_window, message, lparam)) return;
   if (m_capture && m_captured) {
     const ElementHandle captured = m_captured;
     SendElementMessage(captured, message, captured.value, lparam);
@@ -554,7 +561,7 @@ void UiHost::MouseRoutine(unsigned message, plat::WParam wparam, plat::LParam lp
       CallHandler(m_handlers.right_up, under, wparam, lparam);
       break;
     case plat::msg::MouseMove:
-      if (under != m_hover) ChangeHover(ElementRegistry::Instance().Resolve(under), lparam);
+      if (under != m_hover) ChangeHover(ElementRegistry::Instance().Resolve(under));
       break;
     default:
       break;
@@ -587,12 +594,12 @@ void UiHost::ReleaseCaptureOnButtonUp(ElementHandle captured, plat::WParam wpara
   }
   if (m_window == 0) return;
   if (m_hover == captured) m_hover = {};
-  ChangeHover(ElementRegistry::Instance().Resolve(under_handle), lparam);
+  ChangeHover(ElementRegistry::Instance().Resolve(under_handle));
   m_hover = ElementRegistry::Instance().Resolve(under_handle) != nullptr ? under_handle
                                                                          : ElementHandle{};
 }
 
-void UiHost::ChangeHover(UiElement* target, plat::LParam) {
+void UiHost::ChangeHover(UiElement* target) {
   const ElementHandle left = m_hover;
   const ElementHandle entered = HandleOf(target);
   m_hover = entered;

@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "ui/dirty_region.h"
 #include "ui/element_handle.h"
+#include "ui/frame_sizer.h"
 #include "ui/host_canvas.h"
 #include "ui/host_handlers.h"
 #include "ui/host_options.h"
@@ -145,7 +146,7 @@ class UiHost {
                                 plat::LParam lparam);
   void PumpPendingMessages();
   void OnLeftButtonDown(UiElement* target, plat::WParam wparam, plat::LParam lparam);
-  void ChangeHover(UiElement* target, plat::LParam lparam);
+  void ChangeHover(UiElement* target);
   void OnMouseLeave();
   void KeyRoutine(plat::WParam wparam, plat::LParam lparam);
   bool AcceleratorRoutine(plat::WParam wparam, plat::LParam lparam);
@@ -192,6 +193,7 @@ class UiHost {
   std::unique_ptr<TooltipWindow> m_tooltip;
   HostCanvas m_canvas;
   DirtyRegion m_dirty;
+  FrameSizer m_sizer;
   gfx::Bitmap m_background_image;
   int m_fade_alpha = 255;
   int m_close_effect = 0;

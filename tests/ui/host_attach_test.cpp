@@ -107,6 +107,27 @@ TEST_F(HostAttachTest, DoubleClickNearTheTopOfAMaximisableHostTogglesMaximised) 
   EXPECT_FALSE(plat::IsMaximized(window));
 }
 
+TEST_F(HostAttachTest, ResizableHostsAreSizedByTheirBordersOnly) {
+  for (const bool resizable : {true, false}) {
+    HostOptions options;
+    options.resizable = resizable;
+    options.drag_anywhere = false;
+    const plat::WindowHandle window = MakeHostWindow(options, 200, 120);
+    HostOf(window).Show();
+    ColorElement edge_element;
+    edge_element.Attach(window, {150, 0, 50, 120});
+    plat::headless::MouseMove(window, 198, 60);
+    plat::headless::MouseDown(window, 198, 60);
+    plat::headless::MouseMove(window, 228, 70);
+    plat::headless::MouseUp(window, 228, 70);
+    Pump();
+    const plat::Rect client = plat::GetClientRect(window);
+    EXPECT_EQ(client.Width(), resizable ? 230 : 200);
+    EXPECT_EQ(client.Height(), 120);
+    EXPECT_EQ(edge_element.CountOf(code::LeftButtonDown), resizable ? 0 : 1);
+  }
+}
+
 TEST_F(HostAttachTest, DestroyedWindowReleasesItsHostAndElements) {
   const plat::WindowHandle window = MakeHostWindow();
   ColorElement element;
