@@ -14,13 +14,6 @@ namespace {
 
 int PixelSize(float extent) { return std::max(0, static_cast<int>(std::ceil(extent))); }
 
-bool IsDescendantOf(const UiElement* element, const UiElement* ancestor) {
-  for (const UiElement* up = element; up != nullptr; up = up->ParentElement()) {
-    if (up == ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 UiElement::~UiElement() { Destroy(); }
@@ -101,7 +94,7 @@ bool UiElement::SetParentElement(ElementHandle parent) {
     parent_element = ElementRegistry::Instance().Resolve(parent);
     // A parent of another window, or one inside this element's own subtree, is refused.
     if (parent_element == nullptr || parent_element->m_host != m_host ||
-        IsDescendantOf(parent_element, this)) {
+        parent_element->IsInSubtreeOf(this)) {
       return false;
     }
   }
@@ -380,6 +373,13 @@ bool UiElement::VisibleInTree() const {
     if (!up->m_visible) return false;
   }
   return true;
+}
+
+bool UiElement::IsInSubtreeOf(const UiElement* ancestor) const {
+  for (const UiElement* up = this; up != nullptr; up = up->m_parent) {
+    if (up == ancestor) return true;
+  }
+  return false;
 }
 
 plat::LResult UiElement::ClassProcedure(unsigned, plat::WParam, plat::LParam) { return -1; }

@@ -126,6 +126,8 @@ class UiElement {
   UiElement* NextSibling() const { return m_next; }
   // Visible itself and every ancestor.
   bool VisibleInTree() const;
+  // This element is `ancestor` or lies somewhere below it.
+  bool IsInSubtreeOf(const UiElement* ancestor) const;
 
   const gfx::Bitmap& Bitmap() const { return m_bitmap; }
 

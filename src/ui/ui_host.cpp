@@ -56,13 +56,6 @@ bool SameCharacter(unsigned a, unsigned b) {
   return a == b;
 }
 
-bool IsInside(const UiElement* element, const UiElement* ancestor) {
-  for (const UiElement* up = element; up != nullptr; up = up->ParentElement()) {
-    if (up == ancestor) return true;
-  }
-  return false;
-}
-
 ElementHandle HandleOf(const UiElement* element) {
   return element != nullptr ? element->GetHandle() : ElementHandle{};
 }
@@ -743,7 +736,7 @@ void UiHost::MoveFocusByTab() {
   // The walk starts after the focused element's own children and stops when it comes round.
   const std::size_t start = static_cast<std::size_t>(found - order.begin());
   std::size_t next = start + 1;
-  while (next < count && IsInside(order[next], focused)) ++next;
+  while (next < count && order[next]->IsInSubtreeOf(focused)) ++next;
   for (std::size_t step = 0; step < count; ++step) {
     const std::size_t index = (next + step) % count;
     if (index == start) return;
