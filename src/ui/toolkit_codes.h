@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace quarn::ui {
 
 namespace code {
@@ -51,11 +53,27 @@ namespace host_msg {
 constexpr unsigned Focus = 10240;             // lparam: element to focus (0: none)
 constexpr unsigned RegisterAccelerator = 10251;  // wparam: element, lparam: character (0 removes)
 constexpr unsigned PresentLayered = 10253;    // present the whole window again
-constexpr unsigned ComposeRect = 10256;       // lparam: const gfx::RectF*; compose and present
+constexpr unsigned ComposeRect = 10256;       // lparam: RectParam; compose and present
 constexpr unsigned ElementNotify = 10257;     // wparam: element; lparam 1: repaint its area
 constexpr unsigned PostedElementMessage = 10258;  // wparam: element, lparam: posted ticket
 constexpr unsigned FlushDirty = 10270;        // compose the collected dirty rectangles
 }  // namespace host_msg
+
+// A window rectangle packed into a message parameter (16 bits per side), so the message
+// carries values rather than an address.
+constexpr plat::LParam RectParam(const plat::Rect& rect) {
+  const auto side = [](int value, int shift) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(value)) << shift;
+  };
+  return static_cast<plat::LParam>(side(rect.left, 0) | side(rect.top, 16) |
+                                   side(rect.right, 32) | side(rect.bottom, 48));
+}
+constexpr plat::Rect RectFromParam(plat::LParam param) {
+  const auto side = [param](int shift) {
+    return static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint64_t>(param) >> shift));
+  };
+  return {side(0), side(16), side(32), side(48)};
+}
 
 // wparam of the second button-down of a double click.
 constexpr std::uintptr_t kDoubleClickMarker = 10086;

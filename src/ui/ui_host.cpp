@@ -448,10 +448,12 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
     case host_msg::PresentLayered:
       m_canvas.PresentAll(m_window);
       return 0;
-    case host_msg::ComposeRect:
-      // Sent (never posted) with a rectangle that lives on the sender's stack.
-      if (lparam != 0) ComposeRect(*reinterpret_cast<const gfx::RectF*>(lparam));
+    case host_msg::ComposeRect: {
+      const plat::Rect rect = RectFromParam(lparam);
+      ComposeRect({static_cast<float>(rect.left), static_cast<float>(rect.top),
+                   static_cast<float>(rect.Width()), static_cast<float>(rect.Height())});
       return wparam == 1 ? 0 : 1;
+    }
     case host_msg::ElementNotify: {
       const ElementHandle element{wparam};
       SendElementMessage(element, host_msg::ElementNotify, wparam, lparam);

@@ -133,6 +133,24 @@ TEST_F(CompositionTest, LockedRedrawComposesNothingUntilUnlocked) {
   EXPECT_EQ(PixelAt(window, 35, 15), 0xFF00FF00u);
 }
 
+TEST_F(CompositionTest, ComposeRectMessageComposesAndPresentsOnlyItsRectangle) {
+  const plat::WindowHandle window = MakeHostWindow(Layered());
+  ColorElement left(0xFFFF0000u);
+  ColorElement right(0xFFFF0000u);
+  left.Attach(window, {10, 10, 20, 20});
+  right.Attach(window, {50, 10, 20, 20});
+  HostOf(window).Show();
+  Pump();
+  left.SetColor(0xFF00FF00u);
+  right.SetColor(0xFF00FF00u);  // both wait for the batched composition
+  EXPECT_EQ(plat::SendMessage(window, host_msg::ComposeRect, 0, RectParam({0, 0, 40, 40})), 1);
+  EXPECT_EQ(PixelAt(window, 15, 15), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(window, 55, 15), 0xFFFF0000u);
+  Pump();
+  EXPECT_EQ(PixelAt(window, 55, 15), 0xFF00FF00u);
+  EXPECT_EQ(RectFromParam(RectParam({-3, 4, 300, 32000})).left, -3);
+}
+
 TEST_F(CompositionTest, FadeInIsOpaqueAfterFiveTicksAndThenStops) {
   const plat::WindowHandle window = MakeHostWindow(Layered());
   ColorElement element(0xFFFF0000u);
