@@ -92,7 +92,9 @@ void InputRouter::ButtonPressed(WindowHandle window, Point client, Button button
                                 std::uint32_t time) {
   NotePointer(window, client);
   m_keys[ButtonKey(button)] = true;
-  if (window) ActivateOnClick(window);
+  // A press that the capture takes away from the window under the pointer activates nothing.
+  const WindowHandle capture = PlatformCore::Instance().capture;
+  if (window && (!capture || capture == window)) ActivateOnClick(window);
   const WindowHandle target = RouteMouse(window, client);
   const LParam point = MakePointParam(client.x, client.y);
   if (button == Button::Right) {
