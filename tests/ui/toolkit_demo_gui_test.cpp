@@ -1,5 +1,6 @@
-// The toolkit on a real X display: quarn-toolkit-demo is started on GTK, photographed,
-// clicked and typed into with xdotool. Needs DISPLAY (scripts/test runs it under Xvfb).
+// quarn-toolkit-demo as a user meets it: on a real X display (started on GTK, photographed,
+// clicked and typed into with xdotool; needs DISPLAY, which scripts/test provides with Xvfb),
+// and headless, where it saves the composed window as a PNG.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -94,11 +95,20 @@ class DemoProcess {
   std::string m_buffer;
 };
 
-gfx::Bitmap Screenshot(const std::string& path) {
-  if (RunProgram({"import", "-window", "root", path}) != 0) return {};
+gfx::Bitmap LoadImage(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return gfx::DecodeImage(bytes);
+}
+
+gfx::Bitmap Screenshot(const std::string& path) {
+  if (RunProgram({"import", "-window", "root", path}) != 0) return {};
+  return LoadImage(path);
+}
+
+std::string TempPng(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          (name + "-" + std::to_string(getpid()) + ".png")).string();
 }
 
 bool Near(gfx::Argb actual, gfx::Argb expected, int tolerance = 6) {
@@ -121,8 +131,7 @@ TEST(ToolkitDemoGuiTest, DemoWindowShowsItsElementsAndTakesClicksAndTyping) {
   EXPECT_EQ(height, 300);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the fade-in ends
 
-  const std::string shot = (std::filesystem::temp_directory_path() /
-                            ("quarn-demo-" + std::to_string(getpid()) + ".png")).string();
+  const std::string shot = TempPng("quarn-demo-screen");
   const gfx::Bitmap screen = Screenshot(shot);
   std::filesystem::remove(shot);
   ASSERT_FALSE(screen.IsEmpty());
@@ -137,6 +146,23 @@ TEST(ToolkitDemoGuiTest, DemoWindowShowsItsElementsAndTakesClicksAndTyping) {
   EXPECT_EQ(demo.WaitForLine("clicked "), "clicked 1");
   ASSERT_EQ(RunProgram({"xdotool", "type", "--delay", "30", "abc"}), 0);
   EXPECT_EQ(demo.WaitForLine("typed abc"), "typed abc");
+}
+
+TEST(ToolkitDemoTest, HeadlessScreenshotShowsTheComposedWindow) {
+  if (!std::filesystem::exists(kDemoPath)) GTEST_SKIP() << "quarn-toolkit-demo is not built";
+  const std::string path = TempPng("quarn-demo-headless");
+  setenv("QUARN_BACKEND", "headless", 1);
+  const int exit_code = RunProgram({kDemoPath, "--screenshot", path});
+  unsetenv("QUARN_BACKEND");
+  ASSERT_EQ(exit_code, 0);
+  const gfx::Bitmap frame = LoadImage(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(frame.Width(), 480);
+  ASSERT_EQ(frame.Height(), 300);
+  EXPECT_TRUE(Near(frame.GetPixel(5, 5), 0xFF12B5B0u));
+  EXPECT_TRUE(Near(frame.GetPixel(200, 130), 0xFFFFFFFFu));
+  EXPECT_TRUE(Near(frame.GetPixel(334, 114), 0xFF43C9C6u));
+  EXPECT_EQ(gfx::AlphaOf(frame.GetPixel(300, 250)), 255);  // faded in completely
 }
 
 }  // namespace
