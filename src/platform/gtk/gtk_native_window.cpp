@@ -42,6 +42,17 @@ void DeactivateUnlessFocused() {
   ActivateWindow(0, false, true);
 }
 
+// Input-method text that is not the plain character of a key: a single ASCII character
+// (an input method in its Latin mode) is typed as Char, anything else is composition text.
+void DeliverCommit(const std::string& utf8, std::uint32_t time) {
+  const gunichar first = g_utf8_get_char(utf8.c_str());
+  if (g_utf8_strlen(utf8.c_str(), -1) == 1 && first >= 0x20 && first < 0x7F) {
+    Router().CharacterTyped(first, time);
+  } else {
+    Router().TextCommitted(utf8, time);
+  }
+}
+
 bool IsPopup(const WindowRecord& record) {
   return (record.ex_style & (exstyle::ToolWindow | exstyle::NoActivate)) != 0;
 }
@@ -263,8 +274,8 @@ gboolean GtkNativeWindow::OnScroll(GtkWidget*, GdkEventScroll* event, gpointer s
 
 // Key presses go through the input method first. When it commits exactly the character of
 // the key (plain typing), the key arrives as KeyDown and TranslateMessage adds its Char
-// once; any other commit is input-method text: one character as Char, more as
-// ImeComposition. A press the method keeps for a composition produces nothing yet.
+// once; any other commit is input-method text (DeliverCommit). A press the method keeps
+// for a composition produces nothing yet.
 void GtkNativeWindow::KeyPressed(GdkEventKey& event) {
   const unsigned virtual_key = VirtualKeyOf(event);
   const std::uint32_t typed = gdk_keyval_to_unicode(event.keyval);
@@ -275,14 +286,11 @@ void GtkNativeWindow::KeyPressed(GdkEventKey& event) {
   const std::uint32_t time = Now();
   if (kept) {
     if (m_filter_commit.empty()) return;
-    const glong length = g_utf8_strlen(m_filter_commit.c_str(), -1);
-    const gunichar first = g_utf8_get_char(m_filter_commit.c_str());
-    if (length == 1 && first == typed && virtual_key) {
+    const bool one_character = g_utf8_strlen(m_filter_commit.c_str(), -1) == 1;
+    if (one_character && g_utf8_get_char(m_filter_commit.c_str()) == typed && virtual_key) {
       Router().KeyPressed(virtual_key, typed, time);
-    } else if (length == 1) {
-      Router().CharacterTyped(first, time);
     } else {
-      Router().TextCommitted(m_filter_commit, time);
+      DeliverCommit(m_filter_commit, time);
     }
     return;
   }
@@ -315,7 +323,7 @@ void GtkNativeWindow::OnCommit(GtkIMContext*, const gchar* text, gpointer self) 
     window->m_filter_commit += text;
     return;
   }
-  Router().TextCommitted(text, Now());
+  DeliverCommit(text, Now());
 }
 
 gboolean GtkNativeWindow::OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self) {
