@@ -1,8 +1,8 @@
 #pragma once
 // RegexSubject is the UTF-8 form of a GBK subject text, as the matcher searches it, together
-// with the way back: the GBK byte offset of any character boundary of the UTF-8 form. Every
-// GBK character (one byte below 0x81 or above 0xFE, else two) becomes exactly one UTF-8
-// character, so offsets are mapped by counting characters from the nearest checkpoint.
+// with the way back: the GBK byte offset of any character boundary of the UTF-8 form.
+// GbkToUtf8 turns every GBK character (GbkCharacterLength) into exactly one UTF-8 character,
+// so offsets are mapped by counting characters from the nearest checkpoint.
 
 #include <cstddef>
 #include <string>
@@ -29,10 +29,7 @@ class RegexSubject {
     size_t gbk_offset;
   };
 
-  bool MapWholeConversion();
-  void ConvertByCharacter();
   void AddCheckpoints(size_t utf8_offset, size_t gbk_offset, size_t next_utf8_offset);
-  size_t GbkCharacterLength(size_t gbk_offset) const;
 
   std::string_view m_gbk;
   std::string m_utf8;

@@ -33,9 +33,30 @@ TEST(CodePageTest, ReplacesWhatCannotBeConvertedWithOneQuestionMark) {
   EXPECT_EQ(Utf8ToGbk("a\x80" "b"), "a?b");
   EXPECT_EQ(Utf8ToGbk("a\xE4\xBD"), "a?");
   EXPECT_EQ(Utf8ToGbk("\xE4" "a"), "?a");
-  // A GBK lead byte at the very end, and a lead byte followed by an invalid trail byte.
+  // A GBK lead byte at the very end, or before a byte that cannot be a trail byte, is one
+  // character on its own: the byte after it is kept.
   EXPECT_EQ(GbkToUtf8("a\xC4"), "a?");
-  EXPECT_EQ(GbkToUtf8("\xC4\x7F" "b"), "?b");
+  EXPECT_EQ(GbkToUtf8("\xC4\x7F" "b"), "?\x7F" "b");
+  EXPECT_EQ(GbkToUtf8("\xB0\n<"), "?\n<");
+  EXPECT_EQ(GbkToUtf8("\xFF"), "?");
+}
+
+// Offsets are mapped between the two forms by counting characters, so every GBK character,
+// valid or not, must become exactly one UTF-8 character.
+TEST(CodePageTest, EveryGbkCharacterBecomesOneUtf8Character) {
+  std::string gbk;
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    for (int trail = 0; trail <= 0xFF; trail += 3) {
+      gbk += static_cast<char>(lead);
+      gbk += static_cast<char>(trail);
+    }
+  }
+  size_t characters = 0;
+  for (size_t i = 0; i < gbk.size(); i += GbkCharacterLength(gbk, i)) ++characters;
+  const std::string utf8 = GbkToUtf8(gbk);
+  size_t utf8_characters = 0;
+  for (unsigned char byte : utf8) utf8_characters += (byte & 0xC0) != 0x80;
+  EXPECT_EQ(utf8_characters, characters);
 }
 
 TEST(CodePageTest, ConvertsLongPagesWhole) {
