@@ -78,7 +78,8 @@ void TooltipWindow::ShowNow() {
   // Below and right of the pointer, pulled back onto the screen where it would leave it.
   const plat::Point pointer = plat::GetCursorPos();
   const plat::Rect screen = plat::GetScreenRect();
-  const int left = std::clamp(pointer.x + 12, screen.left, std::max(screen.left, screen.right - width));
+  const int left =
+      std::clamp(pointer.x + 12, screen.left, std::max(screen.left, screen.right - width));
   int top = pointer.y + 20;
   if (top + height > screen.bottom) top = std::max(screen.top, pointer.y - height - 4);
   plat::MoveWindow(m_window, {left, top, left + width, top + height});

@@ -6,6 +6,7 @@
 
 #include "ui/element_messages.h"
 #include "ui/element_registry.h"
+#include "ui/tab_order.h"
 #include "ui/toolkit_codes.h"
 #include "ui/ui_host.h"
 
@@ -60,8 +61,9 @@ ElementHandle UiElement::GetParentElement() const {
 
 void UiElement::CreateBitmap() {
   m_graphics.reset();
-  m_bitmap = m_style == kOneByOneStyle ? gfx::Bitmap(1, 1)
-                                       : gfx::Bitmap(PixelSize(m_rect.width), PixelSize(m_rect.height));
+  m_bitmap = m_style == kOneByOneStyle
+                 ? gfx::Bitmap(1, 1)
+                 : gfx::Bitmap(PixelSize(m_rect.width), PixelSize(m_rect.height));
   m_graphics = std::make_unique<gfx::Graphics>(m_bitmap);
 }
 
@@ -343,10 +345,10 @@ void UiElement::ZOrder(bool to_top) {
 }
 
 int UiElement::TabOrder() const {
-  if (m_host == nullptr || !UiHost::IsTabStop(*this)) return 0;
+  if (m_host == nullptr || !IsTabStop(*this)) return 0;
   int place = 0;
   for (const UiElement* element : m_host->ElementsInTreeOrder()) {
-    if (UiHost::IsTabStop(*element)) ++place;
+    if (IsTabStop(*element)) ++place;
     if (element == this) return place;
   }
   return 0;

@@ -1,7 +1,6 @@
 #include "ui/ui_host.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "base/code_page.h"
@@ -9,6 +8,7 @@
 #include "ui/element_messages.h"
 #include "ui/element_registry.h"
 #include "ui/posted_message_store.h"
+#include "ui/tab_order.h"
 #include "ui/toolkit.h"
 #include "ui/toolkit_codes.h"
 #include "ui/tooltip_window.h"
@@ -47,13 +47,6 @@ void CollectTree(UiElement* first, std::vector<UiElement*>& out) {
     out.push_back(element);
     CollectTree(element->FirstChild(), out);
   }
-}
-
-bool SameCharacter(unsigned a, unsigned b) {
-  if (a < 128 && b < 128) {
-    return std::tolower(static_cast<int>(a)) == std::tolower(static_cast<int>(b));
-  }
-  return a == b;
 }
 
 ElementHandle HandleOf(const UiElement* element) {
@@ -136,7 +129,7 @@ void UiHost::Detach() {
   m_previous = nullptr;
   m_focus = m_hover = m_captured = m_caption = {};
   m_capture = m_painting = m_tracking_mouse = m_flush_posted = m_composed = false;
-  m_accelerators.clear();
+  m_accelerators.Clear();
   m_dirty.Clear();
 }
 
@@ -443,7 +436,7 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
       if (lparam != 0) SetFocusElement(ElementHandle::FromParam(lparam));
       return 0;
     case host_msg::RegisterAccelerator:
-      RegisterAccelerator(ElementHandle{wparam}, static_cast<unsigned>(lparam));
+      m_accelerators.Register(ElementHandle{wparam}, static_cast<unsigned>(lparam));
       return 0;
     case host_msg::PresentLayered:
       m_canvas.PresentAll(m_window);
@@ -715,65 +708,21 @@ std::vector<UiElement*> UiHost::ElementsInTreeOrder() const {
   return order;
 }
 
-bool UiHost::IsTabStop(const UiElement& element) {
-  return element.IsAttached() && element.VisibleInTree() && element.m_focusable &&
-         element.Kind() != kind::SkippedByTab && !element.m_disabled;
-}
-
 void UiHost::MoveFocusByTab() {
-  const std::vector<UiElement*> order = ElementsInTreeOrder();
-  if (order.empty()) return;
-  const std::size_t count = order.size();
   const UiElement* focused = ElementRegistry::Instance().Resolve(m_focus);
-  const auto found = std::find(order.begin(), order.end(), focused);
-  if (focused == nullptr || found == order.end()) {
-    for (UiElement* element : order) {
-      if (IsTabStop(*element)) {
-        SetFocusElement(element->GetHandle());
-        return;
-      }
-    }
-    return;
-  }
-  // The walk starts after the focused element's own children and stops when it comes round.
-  const std::size_t start = static_cast<std::size_t>(found - order.begin());
-  std::size_t next = start + 1;
-  while (next < count && order[next]->IsInSubtreeOf(focused)) ++next;
-  for (std::size_t step = 0; step < count; ++step) {
-    const std::size_t index = (next + step) % count;
-    if (index == start) return;
-    if (IsTabStop(*order[index])) {
-      SetFocusElement(order[index]->GetHandle());
-      return;
-    }
-  }
+  const UiElement* next = NextTabStop(ElementsInTreeOrder(), focused);
+  if (next != nullptr) SetFocusElement(next->GetHandle());
 }
 
 bool UiHost::AcceleratorRoutine(plat::WParam wparam, plat::LParam lparam) {
   SendElementMessage(m_focus, plat::msg::SysChar, wparam, lparam);
-  const auto accelerators = m_accelerators;  // a handler may register or remove entries
-  for (const auto& [element, character] : accelerators) {
-    if (!SameCharacter(character, static_cast<unsigned>(wparam))) continue;
+  for (const ElementHandle element : m_accelerators.Matching(static_cast<unsigned>(wparam))) {
     UiElement* target = ElementRegistry::Instance().Resolve(element);
     if (target == nullptr || !target->VisibleInTree() || target->IsDisabled()) continue;
     Activate(*target, wparam, lparam);
     return true;
   }
   return false;
-}
-
-void UiHost::RegisterAccelerator(ElementHandle element, unsigned character) {
-  const auto entry = std::find_if(m_accelerators.begin(), m_accelerators.end(),
-                                  [&](const auto& pair) { return pair.first == element; });
-  if (character == 0) {
-    if (entry != m_accelerators.end()) m_accelerators.erase(entry);
-    return;
-  }
-  if (entry != m_accelerators.end()) {
-    entry->second = character;
-  } else {
-    m_accelerators.emplace_back(element, character);
-  }
 }
 
 // --- element bookkeeping ---------------------------------------------------------------------
@@ -790,7 +739,7 @@ void UiHost::ForgetElement(ElementHandle element) {
     m_capture = false;
   }
   if (m_caption == element) m_caption = {};
-  std::erase_if(m_accelerators, [&](const auto& pair) { return pair.first == element; });
+  m_accelerators.Remove(element);
 }
 
 void UiHost::TooltipTextChanged(const UiElement& element) {

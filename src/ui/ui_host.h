@@ -20,6 +20,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/geometry.h"
 #include "platform/platform.h"
+#include "ui/accelerator_list.h"
 #include "ui/dirty_region.h"
 #include "ui/element_handle.h"
 #include "ui/frame_sizer.h"
@@ -117,10 +118,8 @@ class UiHost {
   bool SetFocusElement(ElementHandle element);
   // The deepest visible, enabled element at a client point; null when none.
   UiElement* HitTest(float x, float y) const;
-  // Elements in Tab order (the tree in drawing order, parents before children).
+  // Every element of the window in tree order (drawing order, parents before children).
   std::vector<UiElement*> ElementsInTreeOrder() const;
-  // Whether Tab may stop at the element.
-  static bool IsTabStop(const UiElement& element);
 
   // The window procedure shared by every host.
   static plat::LResult HostWindowProc(plat::WindowHandle window, unsigned message,
@@ -158,7 +157,6 @@ class UiHost {
   void ToggleMaximized();
   void CallHandler(const HostEventHandler& handler, ElementHandle element, plat::WParam wparam,
                    plat::LParam lparam);
-  void RegisterAccelerator(ElementHandle element, unsigned character);
   bool OnTimer(plat::WParam id, plat::LParam lparam);
   void OnFadeTick();
   static void FadeTimerProc(plat::WindowHandle window, unsigned message, std::uintptr_t id,
@@ -186,7 +184,7 @@ class UiHost {
   ElementHandle m_caption;
   UiElement* m_first = nullptr;
   UiElement* m_last = nullptr;
-  std::vector<std::pair<ElementHandle, unsigned>> m_accelerators;
+  AcceleratorList m_accelerators;
   int m_width = 0;
   int m_height = 0;
   plat::CursorHandle m_default_cursor = 0;

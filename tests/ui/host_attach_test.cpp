@@ -45,7 +45,8 @@ TEST_F(HostAttachTest, StyleFlagsAndWindowStylesFollowTheOptions) {
     ASSERT_TRUE(host.Attach(window, options)) << c.name;
     EXPECT_EQ(host.StyleFlags(), c.expected_flags) << c.name;
     EXPECT_EQ(plat::GetStyle(window, plat::StyleKind::Style), c.expected_style) << c.name;
-    EXPECT_EQ(plat::GetProp(window, UiHost::kHostProperty), reinterpret_cast<std::uintptr_t>(&host));
+    EXPECT_EQ(plat::GetProp(window, UiHost::kHostProperty),
+              reinterpret_cast<std::uintptr_t>(&host));
     EXPECT_EQ(plat::GetStyle(window, plat::StyleKind::ExStyle) & plat::exstyle::Layered, 0u);
   }
 }

@@ -182,6 +182,26 @@ TEST_F(HostRoutingTest, TabMovesThroughFocusableElementsAndWraps) {
   EXPECT_EQ(label.TabOrder(), 0);
 }
 
+TEST_F(HostRoutingTest, TabEntersGroupsButSkipsTheFocusedElementsOwnParts) {
+  ColorElement panel;  // a group that is not itself a Tab stop
+  ColorElement in_panel;
+  ColorElement list;   // a focusable control with a part of its own
+  ColorElement list_part;
+  panel.Attach(window, {0, 0, 100, 50});
+  panel.Focusable(false);
+  in_panel.Attach(panel, {10, 10, 20, 20});
+  list.Attach(window, {0, 60, 100, 50});
+  list_part.Attach(list, {80, 60, 20, 50});
+  std::vector<ElementHandle> focus;
+  for (int press = 0; press < 3; ++press) {
+    KeyPress(plat::key::Tab);
+    Pump();
+    focus.push_back(host->FocusedElement());
+  }
+  EXPECT_EQ(focus, (std::vector<ElementHandle>{in_panel.GetHandle(), list.GetHandle(),
+                                               in_panel.GetHandle()}));
+}
+
 TEST_F(HostRoutingTest, TabWithoutFocusableElementsLeavesTheFocusAlone) {
   ColorElement label;
   label.Attach(window, {10, 10, 20, 20});

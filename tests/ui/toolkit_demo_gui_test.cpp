@@ -140,8 +140,8 @@ TEST(ToolkitDemoGuiTest, DemoWindowShowsItsElementsAndTakesClicksAndTyping) {
   EXPECT_TRUE(Near(screen.GetPixel(left + 334, top + 114), 0xFF43C9C6u));    // button face
   EXPECT_TRUE(Near(screen.GetPixel(left + 300, top + 250), 0xFFF4F7F9u));    // background
 
-  ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(left + 380), std::to_string(top + 124),
-                 "click", "1"}),
+  ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(left + 380),
+                        std::to_string(top + 124), "click", "1"}),
             0);
   EXPECT_EQ(demo.WaitForLine("clicked "), "clicked 1");
   ASSERT_EQ(RunProgram({"xdotool", "type", "--delay", "30", "abc"}), 0);

@@ -8,7 +8,9 @@
 namespace quarn::demo {
 
 DemoLabel::DemoLabel(std::string text_gbk, gfx::Argb color, float font_size)
-    : m_text(std::move(text_gbk)), m_color(color), m_font("微软雅黑", font_size, gfx::kFontBold) {}
+    : m_text(std::move(text_gbk)),
+      m_color(color),
+      m_font("微软雅黑", font_size, gfx::kFontBold) {}
 
 void DemoLabel::SetText(std::string text_gbk) {
   m_text = std::move(text_gbk);
