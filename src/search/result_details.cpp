@@ -5,7 +5,7 @@
 #include "base/code_page.h"
 #include "search/page_fetch.h"
 #include "search/regex_matcher.h"
-#include "search/text_between_marks.h"
+#include "search/text_cutters.h"
 #include "search/url_codec.h"
 
 namespace quarn {
@@ -19,7 +19,8 @@ constexpr std::string_view kFilesPattern2 =
     "(.*?)</td>\r\n\t\t\t\t\t</tr>\r\n\t\t\t\t\t\t\t\t\t\t<tr>\r\n\t\t\t\t\t\t"
     "<td colspan=\"2\" style=\"border-top:none;padding-top:0px\"><script type=\"text/javascript\" "
     "src=\"[\\s\\S]*?\"></script></td>\r\n\t\t\t\t\t</tr>";
-// Sub-match 2 is the rest of the cell's width attribute and its content, size included.
+// Sub-match 2 is the rest of the cell's width attribute and its content, size included
+// (Engine4Size cuts the size out of it).
 constexpr std::string_view kFilesPattern4 =
     "<tr class=\"a5\"><td><img src=\"[\\s\\S]*?\" width=\"12\" height=\"12\" alt=\"[\\s\\S]*?\">"
     "<span title=\"[\\s\\S]*?\">(.*?)</span></td><td width=\"10(.*?)</td></tr>";
@@ -48,12 +49,23 @@ std::optional<std::string> ReadPage(ResultDetails& details, std::string url) {
   return UrlDecode(*page, true);
 }
 
-void FillFiles(ResultDetails& details, std::string_view pattern, std::string_view page) {
+// The details page of engine 4 holds the size in a cell whose width attribute the pattern
+// cuts in half (0">1.1 GB): the size is what follows the end of the tag.
+std::string Engine4Size(std::string_view cell) {
+  const std::size_t tag_end = cell.find("\">");
+  return std::string(tag_end == std::string_view::npos ? cell : cell.substr(tag_end + 2));
+}
+
+std::string SameSize(std::string_view cell) { return std::string(cell); }
+
+void FillFiles(ResultDetails& details, std::string_view pattern, std::string_view page,
+               std::string (*size_of)(std::string_view) = SameSize) {
   RegexMatcher matcher;
   matcher.Create(pattern, page);
   const int count = matcher.MatchCount();
   for (int i = 1; i <= count; ++i) {
-    details.files.push_back(matcher.SubMatchText(i, 1) + " | " + matcher.SubMatchText(i, 2));
+    details.files.push_back(matcher.SubMatchText(i, 1) + " | " +
+                            size_of(matcher.SubMatchText(i, 2)));
   }
 }
 
@@ -104,7 +116,7 @@ ResultDetails ReadDetails4(const SiteConfig& sites, const ResultRecord& row) {
   const std::string& hash = row.magnetAddress;
   if (const auto page =
           ReadPage(details, sites.Base(Site::kTorrentDetails) + "/torrent/" + hash + ".html")) {
-    FillFiles(details, kFilesPattern4, *page);
+    FillFiles(details, kFilesPattern4, *page, Engine4Size);
   }
   // The name goes into the link as it is, not percent-encoded.
   details.currentMagnet = std::string(kMagnetPrefix) + hash + "&dn=" + details.currentName;

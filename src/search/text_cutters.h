@@ -15,6 +15,12 @@ std::string TextBetween(std::string_view text, std::string_view left_mark,
                         std::string_view right_mark, int start_position = 1,
                         bool ignore_case = false);
 
+// The details readers' cut: TextBetween from the start, with marks taken as written.
+inline std::string TextBetweenMarks(std::string_view text, std::string_view left_mark,
+                                    std::string_view right_mark) {
+  return TextBetween(text, left_mark, right_mark);
+}
+
 // `text` without leading and trailing spaces and tabs.
 std::string TrimSpaces(std::string_view text);
 

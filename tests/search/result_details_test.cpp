@@ -62,7 +62,7 @@ TEST_F(ResultDetailsTest, EachReaderSettlesFilesMagnetAndHash) {
       // The name goes into the magnet link unchanged, Chinese and spaces included. The
       // second sub-match carries the end of the width attribute along with the size.
       {4, Row("测试 电影", "abc123"), "/torrent-details/torrent/abc123.html", "engine4_details.html",
-       {"测试电影.mkv | 0\">1.1 GB", "说明.txt | 0\">1 KB"}, "magnet:?xt=urn:btih:abc123&dn=测试 电影", "ABC123"},
+       {"测试电影.mkv | 1.1 GB", "说明.txt | 1 KB"}, "magnet:?xt=urn:btih:abc123&dn=测试 电影", "ABC123"},
       {5, Row("测试电影", "hash/11.html", "magnet:?xt=urn:btih:ff00&dn=y"), "/engine5/hash/11.html",
        "engine5_details.html", {"测试电影.mkv | 1.1 GB", "花絮/片花.mp4 | 80 MB"}, "magnet:?xt=urn:btih:ff00&dn=y",
        "FF00"},
