@@ -41,7 +41,7 @@ size_t PortColon(std::string_view authority) {
 
 }  // namespace
 
-bool UrlIsHttps(std::string_view url) { return StartsWithIgnoringCase(url, "https"); }
+bool UrlIsHttps(std::string_view url) { return StartsWithIgnoringCase(url, "https://"); }
 
 std::string UrlHost(std::string_view url, bool keep_port) {
   std::string_view host = Authority(url);

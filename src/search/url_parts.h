@@ -7,7 +7,8 @@
 
 namespace quarn {
 
-// Whether the URL is fetched over TLS: its first five characters are "https", in any case.
+// Whether the URL is fetched over TLS: it starts with "https://", in any case. A URL without a
+// scheme is http even when its host begins with "https" ("httpstat.us/x").
 bool UrlIsHttps(std::string_view url);
 
 // The lower-cased host of `url`; with `keep_port`, followed by ":port" when the URL names one.

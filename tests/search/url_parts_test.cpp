@@ -23,6 +23,7 @@ TEST(UrlParts, SplitsHostPortAndPath) {
       {"http://h?q=1", "h", "h", 80, "/?q=1"},                      // query right after host
       {"http://t/?u=http://other/x", "t", "t", 80, "/?u=http://other/x"},
       {"http://http.example/a", "http.example", "http.example", 80, "/a"},
+      {"httpsite.example/a", "httpsite.example", "httpsite.example", 80, "/a"},  // no scheme
       {"http://h:abc/", "h", "h:abc", 0, "/"},                      // port not a number
       {"http://h:70000/", "h", "h:70000", 0, "/"},
       {"http://[::1]:81/v6", "[::1]", "[::1]:81", 81, "/v6"},
@@ -38,6 +39,7 @@ TEST(UrlParts, SplitsHostPortAndPath) {
   EXPECT_TRUE(UrlIsHttps("HTTPS://h/"));
   EXPECT_FALSE(UrlIsHttps("http://h/"));
   EXPECT_FALSE(UrlIsHttps("h/https"));
+  EXPECT_FALSE(UrlIsHttps("httpsite.example/a"));
 }
 
 }  // namespace
