@@ -239,11 +239,12 @@ TEST_F(InputRoutingTest, TypedTextArrivesOnceAsCharactersAndImeTextAsComposition
   const WindowHandle window = MakeWindow();
   SetFocus(window);
   Log().clear();
-  headless::TypeText("aZ 磁");
+  // Every UTF-8 length, with lead bytes whose top payload bit is set (Ж, 雅).
+  headless::TypeText("aZ 磁éЖ雅😀");
   PumpMessages();
   std::vector<WParam> typed;
   for (const LoggedMessage& entry : Only({msg::Char})) typed.push_back(entry.wparam);
-  EXPECT_EQ(typed, (std::vector<WParam>{'a', 'Z', ' ', 0x78C1}));
+  EXPECT_EQ(typed, (std::vector<WParam>{'a', 'Z', ' ', 0x78C1, 0xE9, 0x416, 0x96C5, 0x1F600}));
 
   Log().clear();
   headless::CommitImeText("磁力");

@@ -50,7 +50,7 @@ std::vector<std::uint32_t> CodePoints(const std::string& utf8) {
     const auto lead = static_cast<unsigned char>(utf8[index]);
     const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
                                      : (lead >> 3) == 0x1E ? 4 : 0;
-    std::uint32_t point = length == 1 ? lead : lead & (0x3F >> length);
+    std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
     bool valid = length > 0 && index + length <= utf8.size();
     for (int follow = 1; valid && follow < length; ++follow) {
       const auto byte = static_cast<unsigned char>(utf8[index + follow]);
