@@ -178,7 +178,8 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
   const std::string written_url = EscapeUnsafeBytes(url);
   const std::string host = UrlHost(written_url, false);
   const int port = UrlPort(written_url);
-  if (host.empty() || port <= 0) return {};
+  // A user name before the host would make curl send an Authorization header of its own.
+  if (host.empty() || host.find('@') != std::string::npos || port <= 0) return {};
   EasyHandle easy(curl_easy_init());
   if (!easy) return {};
 

@@ -228,14 +228,18 @@ TEST_F(HttpClientTest, FailuresGiveAnEmptyBody) {
   EXPECT_EQ(refused.rawHeaders, "");
   EXPECT_EQ(refused.redirectTarget, "");
 
-  // A URL that names no host or no usable port is refused before anything is sent, and the
-  // caller's headers are left as they were.
-  for (const std::string url : {"", "http:///x", "http://127.0.0.1:0/", "http://h:x/"}) {
+  // A URL that names no host or no usable port, or a user name before the host, is refused
+  // before anything is sent, and the caller's headers are left as they were.
+  const std::string with_user = "http://user@127.0.0.1:" + std::to_string(m_server.Port()) + "/";
+  for (const std::string& url : {std::string(), std::string("http:///x"),
+                                 std::string("http://127.0.0.1:0/"), std::string("http://h:x/"),
+                                 with_user}) {
     HttpRequestOptions options;
     options.extraHeaders = "X: 1";
     EXPECT_EQ(HttpRequest(url, options), "") << url;
     EXPECT_EQ(options.extraHeaders, "X: 1") << url;
   }
+  EXPECT_TRUE(m_server.Requests().empty());
   EXPECT_EQ(FetchPageText("ftp://127.0.0.1:" + std::to_string(m_server.Port()) + "/"), "");
 }
 
