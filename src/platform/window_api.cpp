@@ -151,14 +151,9 @@ bool DestroyWindow(WindowHandle window) {
   const bool child = record->IsChild();
 
   // Owned top-level windows go before their owner, child windows after its Destroy.
-  std::vector<WindowHandle> children;
   for (WindowHandle dependant : core.WindowsWithParent(window)) {
     const WindowRecord* dependant_record = core.Find(dependant);
-    if (dependant_record && dependant_record->IsChild()) {
-      children.push_back(dependant);
-    } else {
-      DestroyWindow(dependant);
-    }
+    if (dependant_record && !dependant_record->IsChild()) DestroyWindow(dependant);
   }
   if ((record = core.Find(window)) && record->visible) {
     record->visible = false;
@@ -170,7 +165,9 @@ bool DestroyWindow(WindowHandle window) {
   if (core.capture == window) core.capture = 0;
 
   SendMessage(window, msg::Destroy, 0, 0);
-  for (WindowHandle dependant : children) DestroyWindow(dependant);
+  // Read again: the Destroy handler may have made windows under this one, which must not
+  // outlive it with a parent that no longer exists.
+  for (WindowHandle dependant : core.WindowsWithParent(window)) DestroyWindow(dependant);
 
   for (WebViewHandle view : WebViewTable::Instance().ViewsOf(window)) DestroyWebView(view);
   core.Timers().KillAllOf(window);

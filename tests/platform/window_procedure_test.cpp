@@ -94,6 +94,48 @@ TEST_F(WindowProcedureTest, DestroyTakesOwnedAndChildWindowsAlong) {
   EXPECT_EQ(Only({msg::Destroy}).size(), 3u);
 }
 
+// Destroys itself while handling a press it took the capture for; its Destroy handler makes
+// a child and an owned window under it.
+WindowHandle g_made_in_destroy[2] = {0, 0};
+LResult SelfDestroying(WindowHandle window, unsigned message, WParam wparam, LParam lparam) {
+  Log().push_back({window, message, wparam, lparam});
+  if (message == msg::LeftButtonDown) {
+    SetCapture(window);
+    DestroyWindow(window);
+    return 0;
+  }
+  if (message == msg::Destroy) {
+    for (int index = 0; index < 2; ++index) {
+      WindowCreation creation;
+      creation.class_name = "TestWindow";
+      creation.rect = {0, 0, 10, 10};
+      creation.style = index == 0 ? style::Child : style::Popup;
+      creation.parent = window;
+      g_made_in_destroy[index] = CreateWindow(creation);
+    }
+  }
+  return DefaultWindowProc(window, message, wparam, lparam);
+}
+
+TEST_F(WindowProcedureTest, AWindowDestroyedInsideItsOwnHandlerTakesItsStateAndLateInputAlong) {
+  RegisterWindowClass({"SelfDestroying", 0, &SelfDestroying, 0});
+  const WindowHandle window = MakeWindow({100, 100, 200, 200}, 0, "SelfDestroying");
+  ShowWindow(window, ShowCommand::ShowNormal);
+  SetTimer(window, 1, 10);
+  headless::Click(window, 5, 5);  // the release is still queued when the press destroys
+  headless::AdvanceTime(50);
+
+  EXPECT_FALSE(IsWindow(window));
+  ASSERT_NE(g_made_in_destroy[0], 0u);
+  ASSERT_NE(g_made_in_destroy[1], 0u);
+  EXPECT_FALSE(IsWindow(g_made_in_destroy[0]));
+  EXPECT_FALSE(IsWindow(g_made_in_destroy[1]));
+  EXPECT_EQ(GetCapture(), 0u);
+  EXPECT_EQ(GetFocus(), 0u);
+  EXPECT_EQ(GetActiveWindow(), 0u);
+  EXPECT_TRUE(Only({msg::LeftButtonUp, msg::Timer}).empty());
+}
+
 LResult DestroyInCreate(WindowHandle window, unsigned message, WParam, LParam) {
   if (message == msg::Create) return -1;
   if (message == msg::Close) DestroyWindow(window);  // re-entrant: already being destroyed
