@@ -15,7 +15,8 @@ std::string TextBetween(std::string_view text, std::string_view left_mark,
                         std::string_view right_mark, int start_position = 1,
                         bool ignore_case = false);
 
-// The details readers' cut: TextBetween from the start, with marks taken as written.
+// The details readers' cut: TextBetween from the start of the text, case respected ("#引号"
+// in a mark still stands for a double quote).
 inline std::string TextBetweenMarks(std::string_view text, std::string_view left_mark,
                                     std::string_view right_mark) {
   return TextBetween(text, left_mark, right_mark);
