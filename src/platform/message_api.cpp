@@ -14,10 +14,13 @@ bool TakeMessage(Message& message, bool remove) {
   auto& core = PlatformCore::Instance();
   bool taken = core.Queue().Pop(message, remove);
   // Native events that yield no message (a drag step, a repaint) must not end the read;
-  // the bound keeps an always-busy event source from holding the loop here.
+  // the bound keeps an always-busy event source from holding the loop here. The queue is
+  // read again even after a round without events: that round may have used up the wake-up
+  // of a post that arrived meanwhile, and the loop must not go to sleep with it waiting.
   for (int round = 0; !taken && core.System() && round < kEventRoundsPerRead; ++round) {
-    if (!core.System()->ProcessPendingEvents()) break;
+    const bool had_events = core.System()->ProcessPendingEvents();
     taken = core.Queue().Pop(message, remove);
+    if (!had_events) break;
   }
   if (!taken && core.System() && core.Timers().TakeDue(core.Now(), message)) {
     // A peeked tick stays pending as a posted message; the timer is already rescheduled.
@@ -47,8 +50,10 @@ void WaitMessage() {
   auto& core = PlatformCore::Instance();
   WindowSystem* system = core.System();
   if (!system || !core.Queue().Empty()) return;
-  for (int round = 0; round < kEventRoundsPerRead && system->ProcessPendingEvents(); ++round) {
-    if (!core.Queue().Empty()) return;
+  for (int round = 0; round < kEventRoundsPerRead; ++round) {
+    const bool had_events = system->ProcessPendingEvents();
+    if (!core.Queue().Empty()) return;  // looked at after every round, as in TakeMessage
+    if (!had_events) break;
   }
   const auto next_timer = core.Timers().TimeToNext(core.Now());
   if (next_timer && *next_timer == 0) return;

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +145,63 @@ TEST_F(PlatformGuiTest, ThreadPostWakesABlockedGetMessage) {
   worker.join();
   EXPECT_TRUE(got_post);
   EXPECT_EQ(message.wparam, 77u);
+}
+
+// A GLib source that is never ready and posts one message while the loop prepares to
+// poll: the post's wake-up is used up by that very poll, so a loop that does not look at
+// the queue again after it would sleep with the message waiting.
+bool g_posted_while_preparing = false;
+gboolean PostWhilePreparing(GSource*, gint* timeout) {
+  *timeout = -1;
+  if (!g_posted_while_preparing) g_posted_while_preparing = PostMessage(0, msg::User, 1, 0);
+  return FALSE;
+}
+gboolean NeverReady(GSource*) { return FALSE; }
+gboolean NeverDispatched(GSource*, GSourceFunc, gpointer) { return G_SOURCE_CONTINUE; }
+
+TEST_F(PlatformGuiTest, APostThatArrivesWhileTheLoopPollsIsNotSleptThrough) {
+  static GSourceFuncs funcs{&PostWhilePreparing, &NeverReady, &NeverDispatched, nullptr,
+                            nullptr, nullptr};
+  const std::vector<std::function<bool(Message&)>> reads{
+      [](Message& message) { return GetMessage(message); },
+      [](Message& message) {
+        WaitMessage();
+        return PeekMessage(message, true);
+      }};
+  for (const auto& read : reads) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    g_posted_while_preparing = false;
+    GSource* source = g_source_new(&funcs, sizeof(GSource));
+    g_source_attach(source, nullptr);
+
+    // Rescues a loop that slept through the post (and so fails the test) after two seconds.
+    std::mutex mutex;
+    std::condition_variable finished_changed;
+    bool finished = false;
+    bool rescued = false;
+    std::thread rescuer([&] {
+      std::unique_lock lock(mutex);
+      if (finished_changed.wait_for(lock, std::chrono::seconds(2), [&] { return finished; }))
+        return;
+      rescued = true;
+      PostMessage(0, msg::User, 2, 0);
+    });
+    Message message;
+    const bool got = read(message);
+    {
+      std::lock_guard lock(mutex);
+      finished = true;
+    }
+    finished_changed.notify_all();
+    rescuer.join();
+    g_source_destroy(source);
+    g_source_unref(source);
+    while (PeekMessage(message, true)) {
+    }
+    EXPECT_TRUE(got);
+    EXPECT_FALSE(rescued);
+  }
 }
 
 TEST_F(PlatformGuiTest, ClipboardRoundTrips) {
