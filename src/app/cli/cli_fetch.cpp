@@ -35,12 +35,13 @@ int RunFetch(const Arguments& args) {
   HttpRequestOptions options;
   if (show_request) options.sentRequest = "";
   const std::string body = HttpRequest(Utf8ToGbk(url), options);
+  // A request that went out is shown even when no answer came back: that is when it matters.
+  if (show_request) std::cout << *options.sentRequest << std::flush;
   if (options.rawHeaders.empty() && body.empty()) {
     return Fail("no response from " + url +
                 " (the address is malformed, the host is unreachable or refused the "
                 "connection, or it did not answer in time)");
   }
-  if (show_request) std::cout << *options.sentRequest;
   if (show_headers) std::cout << options.rawHeaders;
   std::cout.write(body.data(), static_cast<std::streamsize>(body.size()));
   std::cout.flush();
