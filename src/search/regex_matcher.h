@@ -6,6 +6,10 @@
 // non-ASCII letters, "^"/"$" are line anchors in multiline mode, and a global run collects all
 // non-overlapping matches in order. Matching is done by PCRE2 (JIT) over the UTF-8 form of the
 // subject, with a bounded effort: a pathological pattern ends with the matches found so far.
+// One difference from JavaScript remains, in groups inside a repeated group: JavaScript clears
+// them at each repetition and refuses a repetition that matches nothing, PCRE2 keeps a group's
+// text from an earlier repetition and accepts one empty repetition. So "(?:(a)|b)+" over "ab"
+// gives group 1 "a" here and nothing in JavaScript. The page patterns repeat no group.
 //
 // All matching happens in Create; the other operations read its results. A matcher is used on
 // one thread; copies share the immutable compiled pattern and may go to other threads.
