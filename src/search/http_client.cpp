@@ -183,11 +183,14 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
   EasyHandle easy(curl_easy_init());
   if (!easy) return {};
 
-  const std::string scheme = UrlIsHttps(written_url) ? "https://" : "http://";
+  const bool is_https = UrlIsHttps(written_url);
+  const std::string scheme = is_https ? "https://" : "http://";
   const std::string wire_url = scheme + host + ":" + std::to_string(port) + UrlPath(written_url);
   const bool is_post = options.method == 1;
   options.extraHeaders = HeaderBlock(options.extraHeaders, written_url, options.cookieJar);
-  const HeaderList header_list = HeaderListFor(options.extraHeaders, options.proxy.has_value());
+  // The proxy serves http addresses only; https ones are fetched directly.
+  const bool through_proxy = options.proxy.has_value() && !is_https;
+  const HeaderList header_list = HeaderListFor(options.extraHeaders, through_proxy);
 
   Exchange exchange;
   CURL* handle = easy.get();
@@ -195,7 +198,7 @@ std::string HttpRequest(std::string_view url, HttpRequestOptions& options) {
   const std::string agent = AgentFor(options.extraHeaders);
   curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, header_list.get());
-  const std::string proxy = options.proxy ? "http://" + *options.proxy : std::string();
+  const std::string proxy = through_proxy ? "http://" + *options.proxy : std::string();
   curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(handle, CURLOPT_NOPROXY, "");
   SetTransferOptions(handle, !options.noRedirect);

@@ -24,7 +24,8 @@ struct HttpRequestOptions {
   std::string redirectTarget;              // out: Location, or the raw header block if none
   bool noRedirect = false;                 // true: redirects are not followed
   std::string postBytes;                   // in/out: POST body bytes; filled from postText
-  std::optional<std::string> proxy;        // "host:port" of an HTTP proxy
+  std::optional<std::string> proxy;        // "host:port" of a proxy for http addresses
+                                           // (https ones go directly)
   std::string rawHeaders;                  // out: final response's header block, "\r\n" lines
   std::optional<std::string> sentRequest;  // given: receives every request head sent, as
                                            // sent (for diagnostics; redirects included)

@@ -207,6 +207,18 @@ TEST_F(HttpClientTest, ProxyGetsTheAbsoluteTarget) {
                 std::string(kDefaultTail) + "\r\n");
 }
 
+TEST_F(HttpClientTest, HttpsAddressesBypassTheProxy) {
+  int closed_port = 0;
+  {
+    LoopbackHttpServer gone;
+    closed_port = gone.Port();
+  }
+  HttpRequestOptions options;
+  options.proxy = "127.0.0.1:" + std::to_string(m_server.Port());
+  EXPECT_EQ(HttpRequest("https://127.0.0.1:" + std::to_string(closed_port) + "/", options), "");
+  EXPECT_TRUE(m_server.Requests().empty());  // no CONNECT reached the proxy
+}
+
 TEST_F(HttpClientTest, SentRequestIsRecordedWhenAsked) {
   m_server.ServeBody("/s", "s");
   HttpRequestOptions options;
