@@ -54,62 +54,61 @@ bool OpenFavouritesDatabase(Database& database, std::string_view file_name) {
 
 Favourites::Favourites(const Database& database) : m_database(database) {}
 
-void Favourites::setMessagePump(std::function<void()> pump) {
-  m_table.setMessagePump(std::move(pump));
+void Favourites::setMessagePump(std::function<void()> pump) { m_message_pump = std::move(pump); }
+
+// Every operation runs on a record set of its own: a load pumps window messages between its
+// rows, and a handler run by that pump (another load, an add) must not take over its statement.
+RecordSet Favourites::recordSet() const {
+  RecordSet records;
+  records.setDatabase(m_database);
+  records.setMessagePump(m_message_pump);
+  return records;
 }
 
-bool Favourites::createTableIfMissing() {
-  m_table.setDatabase(m_database);
-  const bool created = m_table.query(Sql().create);
-  m_table.close();
-  return created;
-}
+bool Favourites::createTableIfMissing() { return recordSet().query(Sql().create); }
 
 int Favourites::add(std::string_view file_name, std::string_view magnet_address,
                     std::string_view date_text) {
-  m_table.setDatabase(m_database);
+  RecordSet records = recordSet();
   const std::string_view values[] = {file_name, date_text, magnet_address};
   int id = 0;
-  if (m_table.query(Sql().add, RecordSet::kSql, values)) {
-    m_table.queryScalarInt(Sql().last_id, RecordSet::kSql, 0, id);
+  if (records.query(Sql().add, RecordSet::kSql, values)) {
+    records.queryScalarInt(Sql().last_id, RecordSet::kSql, 0, id);
   }
-  m_table.close();
   return id;
 }
 
 std::vector<Favourite> Favourites::load() {
-  m_table.setDatabase(m_database);
+  RecordSet records = recordSet();
   std::vector<Favourite> favourites;
   // An empty table leaves the record set before the first row with no row count: nothing to
   // read, and no empty row to invent.
-  if (m_table.query(Sql().load) && m_table.rowCount() > 0) {
-    favourites.reserve(static_cast<size_t>(m_table.rowCount()));
+  if (records.query(Sql().load) && records.rowCount() > 0) {
+    favourites.reserve(static_cast<size_t>(records.rowCount()));
     do {
       Favourite& favourite = favourites.emplace_back();
-      m_table.readInt("ID", favourite.id);
-      m_table.readText(Sql().file_name_column, favourite.fileName);
-      m_table.readText(Sql().date_column, favourite.dateAdded);
-      m_table.readText(Sql().magnet_column, favourite.magnetAddress);
-    } while (m_table.moveNext());
+      records.readInt("ID", favourite.id);
+      records.readText(Sql().file_name_column, favourite.fileName);
+      records.readText(Sql().date_column, favourite.dateAdded);
+      records.readText(Sql().magnet_column, favourite.magnetAddress);
+    } while (records.moveNext());
     // A walk that failed part-way ends before the first row instead of past the last.
-    if (!m_table.isAtEnd()) favourites.clear();
+    if (!records.isAtEnd()) favourites.clear();
   }
-  m_table.close();
   return favourites;
 }
 
 bool Favourites::remove(int id) {
-  m_table.setDatabase(m_database);
-  const bool removed = m_table.query(Sql().remove + std::to_string(id)) && m_table.changes() > 0;
+  RecordSet records = recordSet();
+  const bool removed = records.query(Sql().remove + std::to_string(id)) && records.changes() > 0;
   if (removed) {
     // The sequence is set to the remaining row count - 1 (-2 when none remain, as the record
     // set counts an empty result as -1). SQLite gives a new row the larger of the sequence and
     // the highest ID, plus one, so only the ID of a deleted newest favourite comes back.
-    m_table.query(Sql().load);
-    const int number = m_table.rowCount() - 1;
-    m_table.query(Sql().reset_sequence_head + std::to_string(number) + Sql().reset_sequence_tail);
+    records.query(Sql().load);
+    const int number = records.rowCount() - 1;
+    records.query(Sql().reset_sequence_head + std::to_string(number) + Sql().reset_sequence_tail);
   }
-  m_table.close();
   return removed;
 }
 

@@ -32,12 +32,12 @@ std::string TodayFavouriteDateText();
 // write wait briefly for another running copy, and creates the table when the file lacks it.
 bool OpenFavouritesDatabase(Database& database, std::string_view file_name);
 
-// The statements on 收藏列表, run through one record set on the given database.
+// The statements on 收藏列表, run on the given database.
 class Favourites {
  public:
   explicit Favourites(const Database& database);
 
-  // Called between row steps of a long load.
+  // Called between the row steps of a load, so that a window stays responsive during a long one.
   void setMessagePump(std::function<void()> pump);
 
   bool createTableIfMissing();
@@ -50,8 +50,10 @@ class Favourites {
   bool remove(int id);
 
  private:
+  RecordSet recordSet() const;
+
   const Database& m_database;
-  RecordSet m_table;
+  std::function<void()> m_message_pump;
 };
 
 }  // namespace quarn

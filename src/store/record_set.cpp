@@ -57,6 +57,12 @@ bool ParseDateTime(std::string_view text, DateTime& out) {
   return valid;
 }
 
+ByteBuffer ColumnBlob(sqlite3_stmt* statement, int index) {
+  const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, index));
+  const int length = sqlite3_column_bytes(statement, index);
+  return bytes != nullptr && length > 0 ? ByteBuffer(bytes, bytes + length) : ByteBuffer();
+}
+
 }  // namespace
 
 bool RecordSet::setDatabase(const Database& database) {
@@ -187,7 +193,7 @@ bool RecordSet::moveTo(int row) {
     steps = row - m_current_row;
   }
   for (int i = 0; i < steps; ++i) {
-    if (i > 0 && m_message_pump) m_message_pump();
+    if (m_message_pump) m_message_pump();
     if (!m_statement || sqlite3_step(m_statement.get()) != SQLITE_ROW) {
       m_current_row = kBeforeFirst;
       sqlite3_reset(m_statement.get());
@@ -252,10 +258,8 @@ bool RecordSet::readValue(int index, FieldValue& out) const {
   if (!standsOnRow() || index < 0 || index >= columnCount()) return false;
   const char* declared = sqlite3_column_decltype(m_statement.get(), index);
   if (declared != nullptr && strcasecmp(declared, "Blob") == 0) {
-    ByteBuffer bytes;
-    const bool found = readBytes(columnName(index), bytes);
-    out = std::move(bytes);
-    return found;
+    out = ColumnBlob(m_statement.get(), index);
+    return true;
   }
   out = ColumnTextGbk(m_statement.get(), index);
   return true;
@@ -293,14 +297,9 @@ bool RecordSet::readDouble(std::string_view column, double& out) const {
 }
 
 bool RecordSet::readBytes(std::string_view column, ByteBuffer& out) const {
-  out.clear();
   const int index = readableColumn(column);
-  if (index < 0) return false;
-  const auto* bytes =
-      static_cast<const std::uint8_t*>(sqlite3_column_blob(m_statement.get(), index));
-  const int length = sqlite3_column_bytes(m_statement.get(), index);
-  if (bytes != nullptr && length > 0) out.assign(bytes, bytes + length);
-  return true;
+  out = index >= 0 ? ColumnBlob(m_statement.get(), index) : ByteBuffer();
+  return index >= 0;
 }
 
 bool RecordSet::readBool(std::string_view column, bool& out) const {

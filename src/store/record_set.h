@@ -62,7 +62,8 @@ class RecordSet {
   Database database() const;
   // Borrows a raw connection: its owner keeps it open while this record set uses it.
   bool setHandle(sqlite3* raw);
-  // Called between the steps of a long move, so that a window stays responsive meanwhile.
+  // Called before every row step of a move, so that a window stays responsive while a long
+  // walk (many moves, or one move over many rows) goes on.
   void setMessagePump(std::function<void()> pump);
 
   // Runs `text`; `values` are bound, in order, to the statement's parameters ?1, ?2, ...

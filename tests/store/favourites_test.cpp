@@ -193,12 +193,24 @@ TEST_F(FavouritesTest, AFileWithAnotherPasswordIsNotOpened) {
   EXPECT_FALSE(favourites.remove(1));
 }
 
-TEST_F(FavouritesTest, LongLoadsRunTheMessagePump) {
+// The pump runs window handlers in the middle of a load; one that loads or adds favourites
+// itself must neither cut that load short nor empty it.
+TEST_F(FavouritesTest, LoadsPumpMessagesAndSurviveHandlersThatUseTheFavourites) {
   addNumbered(5);
   int pumped = 0;
-  m_favourites.setMessagePump([&pumped] { ++pumped; });
-  EXPECT_EQ(m_favourites.load().size(), 5u);
-  EXPECT_EQ(pumped, 0) << "one step per move: no pause inside a single step";
+  std::vector<Favourite> nested;
+  int added = 0;
+  m_favourites.setMessagePump([&] {
+    if (++pumped != 2) return;
+    nested = m_favourites.load();
+    added = m_favourites.add("during", "magnet:", "2014/3/5");
+  });
+  EXPECT_EQ(loadedIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(pumped, 4 + 4) << "one pump per row after the first, in both loads";
+  EXPECT_EQ(nested.size(), 5u);
+  EXPECT_EQ(added, 6);
+  m_favourites.setMessagePump({});
+  EXPECT_EQ(loadedIds(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 // Another running copy holds the write lock for a moment; the add waits for it.

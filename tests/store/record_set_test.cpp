@@ -88,14 +88,19 @@ TEST_F(RecordSetTest, WalksThreeRowsForwardsBackwardsAndOffEitherEnd) {
   EXPECT_TRUE(m_records.isAtEnd());
 }
 
-TEST_F(RecordSetTest, LongMovesRunTheMessagePumpBetweenSteps) {
+TEST_F(RecordSetTest, MovesRunTheMessagePumpBeforeEveryStep) {
   int pumped = 0;
   m_records.setMessagePump([&pumped] { ++pumped; });
   ASSERT_TRUE(m_records.query("select * from t"));
-  EXPECT_TRUE(m_records.moveLast());  // two steps, one pause between them
+  EXPECT_EQ(pumped, 0);
+  EXPECT_TRUE(m_records.moveNext());  // a walk row by row pumps on every row
   EXPECT_EQ(pumped, 1);
   EXPECT_TRUE(m_records.moveFirst());  // restart and one step
-  EXPECT_EQ(pumped, 1);
+  EXPECT_EQ(pumped, 2);
+  EXPECT_TRUE(m_records.moveLast());  // two steps
+  EXPECT_EQ(pumped, 4);
+  EXPECT_FALSE(m_records.moveNext());  // past the end: no step
+  EXPECT_EQ(pumped, 4);
 }
 
 TEST_F(RecordSetTest, FailedPrepareLeavesNoStatement) {
@@ -151,6 +156,10 @@ TEST_F(RecordSetTest, ReadersConvertEachColumnAndReportMissingOnes) {
   EXPECT_EQ(m_records.value("data"), FieldValue(ByteBuffer{0x00, 0xff, 0x10}));
   EXPECT_EQ(m_records.value(1), FieldValue(std::string("one")));
   EXPECT_EQ(m_records.value("ID"), FieldValue(std::string("1")));
+  ASSERT_TRUE(m_records.query("select Name as data, data from t order by ID"));
+  EXPECT_EQ(m_records.value(1), FieldValue(ByteBuffer{0x00, 0xff, 0x10}))
+      << "a column read by index, not by a name that another column shares";
+  ASSERT_TRUE(m_records.query("select ID, Name, flag, data, stamp from t"));
 
   ASSERT_TRUE(m_records.moveNext());
   EXPECT_TRUE(m_records.readDateTime("stamp", stamp));
