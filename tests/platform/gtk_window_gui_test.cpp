@@ -228,5 +228,23 @@ TEST_F(PlatformGuiTest, WebViewLoadsALoopbackPageAndReportsItsTitle) {
   EXPECT_TRUE(DestroyWebView(view));
 }
 
+// The page, not the program, asks to go elsewhere: its script's navigation towards an
+// address that is no web page is refused like NavigateWebView refuses it.
+TEST_F(PlatformGuiTest, APageCannotTakeItsViewOffTheWeb) {
+  quarn::test::LoopbackHttpServer server;
+  server.ServeBody("/script", "<html><head><title>start</title></head><body><script>"
+                              "location.href='quarn-probe:x';</script></body></html>");
+  const WindowHandle window = ShowPaintedWindow({100, 100, 660, 580});
+  int loads = 0;
+  const WebViewHandle view = CreateWebView(window, {10, 36, 550, 456}, &CountLoads, &loads);
+  ASSERT_NE(view, 0u);
+  ASSERT_TRUE(NavigateWebView(view, server.BaseUrl() + "/script"));
+  // Long enough for the page to load and run its script.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+  EXPECT_EQ(GetWebViewUrl(view), server.BaseUrl() + "/script");
+  EXPECT_EQ(GetWebViewTitle(view), "start");
+}
+
 }  // namespace
 }  // namespace plat::testing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/url_policy.h"
 #include "platform/web_view_table.h"
 
 namespace plat::gtk {
@@ -19,6 +20,7 @@ GtkWebView::GtkWebView(WebViewHandle handle, GtkFixed* area, const Rect& rect)
   g_signal_connect(m_view, "notify::title", G_CALLBACK(OnTitle), this);
   g_signal_connect(m_view, "notify::uri", G_CALLBACK(OnUri), this);
   g_signal_connect(m_view, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   gtk_widget_show(m_view);
 }
 
@@ -49,6 +51,19 @@ void GtkWebView::OnUri(GObject* view, GParamSpec*, gpointer self) {
 
 void GtkWebView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   if (event == WEBKIT_LOAD_FINISHED) WebViewTable::Instance().NoteLoadFinished(Self(self)->m_handle);
+}
+
+gboolean GtkWebView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                    WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && IsWebViewUrl(uri)) return FALSE;  // WebKit's own handling
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 }  // namespace plat::gtk
