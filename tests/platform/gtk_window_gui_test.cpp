@@ -228,6 +228,26 @@ TEST_F(PlatformGuiTest, WebViewLoadsALoopbackPageAndReportsItsTitle) {
   EXPECT_TRUE(DestroyWebView(view));
 }
 
+// A view whose owner lets it go from inside its own load report.
+void DestroyOnLoad(WebViewHandle view, WebViewEvent event, void* destroyed) {
+  if (event == WebViewEvent::LoadFinished) *static_cast<bool*>(destroyed) = DestroyWebView(view);
+}
+
+TEST_F(PlatformGuiTest, AWebViewDestroyedInsideItsOwnCallbackIsSafe) {
+  quarn::test::LoopbackHttpServer server;
+  server.ServeBody("/page", "<html><head><title>page</title></head><body>ok</body></html>");
+  const WindowHandle window = ShowPaintedWindow({100, 100, 660, 580});
+  bool destroyed = false;
+  const WebViewHandle view = CreateWebView(window, {10, 36, 550, 456}, &DestroyOnLoad, &destroyed);
+  ASSERT_TRUE(NavigateWebView(view, server.BaseUrl() + "/page"));
+  EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+  EXPECT_FALSE(NavigateWebView(view, server.BaseUrl() + "/page"));
+  // The window and the loop go on working.
+  Log().clear();
+  PostMessage(window, msg::User, 0, 0);
+  EXPECT_TRUE(PumpUntil([] { return !Only({msg::User}).empty(); }));
+}
+
 // The page, not the program, asks to go elsewhere: its script's navigation towards an
 // address that is no web page is refused like NavigateWebView refuses it.
 TEST_F(PlatformGuiTest, APageCannotTakeItsViewOffTheWeb) {
