@@ -1,6 +1,7 @@
 #include "search/unescape_text.h"
 
 #include <optional>
+#include <utility>
 
 #include "base/code_page.h"
 
@@ -25,11 +26,23 @@ bool IsLineTerminator(char16_t c) {
   return c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029';
 }
 
-// Replaces every non-overlapping `from` by `to`, scanning left to right.
+// Replaces every non-overlapping `from` by `to`, scanning left to right. Builds a new text
+// rather than replacing in place, so a title made of many line breaks costs linear time.
 void ReplaceAll(Units& text, std::u16string_view from, std::u16string_view to) {
-  for (std::size_t at = text.find(from); at != Units::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+  std::size_t at = text.find(from);
+  if (at == Units::npos) {
+    return;
   }
+  Units out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (; at != Units::npos; at = text.find(from, copied)) {
+    out.append(text, copied, at - copied);
+    out.append(to);
+    copied = at + from.size();
+  }
+  out.append(text, copied);
+  text = std::move(out);
 }
 
 Units DecodeUtf8(std::string_view utf8) {

@@ -55,6 +55,17 @@ TEST(UnescapeText, DecodesLiteralThenPercentEscapes) {
   }
 }
 
+TEST(UnescapeText, LongTitleOfLineBreaksComesBackWhole) {
+  // A hostile answer can make one title megabytes of line breaks; each one is swapped for
+  // "{$}" and back, and all of them must survive.
+  std::string title;
+  for (int i = 0; i < 500000; ++i) {
+    title += "\r\n";
+  }
+  title += "\\u4f60'";
+  EXPECT_EQ(Unescaped(title), title.substr(0, title.size() - 7) + "你'");
+}
+
 TEST(UnescapeText, ResultIsGbk) {
   // "你" is C4 E3 in GBK; a character GBK cannot hold becomes "?".
   EXPECT_EQ(UnescapeText("\\u4f60"), "\xC4\xE3");
