@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "app/cli/cli_arguments.h"
 #include "app/cli/cli_command.h"
@@ -30,18 +31,14 @@ void PrintDetails(const ResultDetails& details, bool json) {
               << ", \"currentHash\": " << JsonString(GbkToUtf8(details.currentHash)) << "}\n";
     return;
   }
-  PrintGbk(details.label);
-  std::cout << '\n';
+  // Every text comes from a site: printed one line each, control characters neutralised.
+  const auto line = [](std::string_view gbk) { return TsvCell(GbkToUtf8(gbk)); };
+  std::cout << line(details.label) << '\n';
   for (const std::string& file : details.files) {
-    std::cout << "  ";
-    PrintGbk(file);
-    std::cout << '\n';
+    std::cout << "  " << line(file) << '\n';
   }
-  std::cout << "magnet: ";
-  PrintGbk(details.currentMagnet);
-  std::cout << "\nhash: ";
-  PrintGbk(details.currentHash);
-  std::cout << '\n';
+  std::cout << "magnet: " << line(details.currentMagnet) << '\n';
+  std::cout << "hash: " << line(details.currentHash) << '\n';
 }
 
 int RunDetails(const Arguments& args) {

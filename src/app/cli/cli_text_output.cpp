@@ -56,7 +56,9 @@ std::string JsonString(std::string_view utf8) {
 
 std::string TsvCell(std::string_view utf8) {
   std::string cell(utf8);
-  std::replace_if(cell.begin(), cell.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      cell.begin(), cell.end(),
+      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
   return cell;
 }
 

@@ -11,7 +11,9 @@ namespace quarn::cli {
 // `utf8` as a quoted JSON string (control characters escaped).
 std::string JsonString(std::string_view utf8);
 
-// `utf8` with tabs and line breaks turned into spaces, so it stays one tab-separated cell.
+// `utf8` with tabs, line breaks and every other control character (ESC, BEL, DEL...) turned
+// into spaces: it stays one tab-separated cell, and text cut from a site cannot steer the
+// terminal it is printed on.
 std::string TsvCell(std::string_view utf8);
 
 // Lines of `rows` (the first one the header) with every column but the last padded to its
