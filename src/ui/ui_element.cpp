@@ -137,7 +137,7 @@ gfx::RectF UiElement::GetRect(bool reapply) {
 bool UiElement::Visible(std::optional<bool> visible) {
   if (visible && *visible != m_visible) {
     m_visible = *visible;
-    SendElementMessage(m_handle, m_visible ? code::Shown : code::Hidden);
+    if (!Notify(m_visible ? code::Shown : code::Hidden)) return *visible;
     if (m_visible) {
       Redraw();
     } else if (m_host != nullptr) {
@@ -152,9 +152,9 @@ bool UiElement::Disabled(std::optional<bool> disabled) {
     m_disabled = *disabled;
     if (m_disabled && m_host != nullptr && m_host->m_focus == m_handle) {
       m_host->m_focus = {};
-      SendElementMessage(m_handle, code::Deactivated);
+      if (!Notify(code::Deactivated)) return *disabled;
     }
-    SendElementMessage(m_handle, code::MouseLeft);
+    if (!Notify(code::MouseLeft)) return *disabled;
     Redraw();
   }
   return m_disabled;
@@ -166,9 +166,12 @@ bool UiElement::Focusable(std::optional<bool> focusable) {
 }
 
 bool UiElement::HasFocus() {
-  const plat::LResult answer = SendElementMessage(m_handle, code::FocusQuery);
-  if (answer == -1) return m_host != nullptr && m_host->m_focus == m_handle;
-  return answer == 1;
+  const ElementHandle handle = m_handle;
+  const plat::LResult answer = SendElementMessage(handle, code::FocusQuery);
+  if (answer != -1) return answer == 1;
+  // A handler may have deleted the element; the host, if still there, knows the focus.
+  const UiElement* self = ElementRegistry::Instance().Resolve(handle);
+  return self != nullptr && self->m_host != nullptr && self->m_host->m_focus == handle;
 }
 
 void UiElement::Redraw() {
@@ -209,6 +212,12 @@ void UiElement::AnimationStep() {
   if (!m_handle) return;
   if (m_transition.Step()) plat::KillTimer(m_window, m_handle.TransitionTimerId());
   m_host->ComposeRect(m_rect);
+}
+
+bool UiElement::Notify(unsigned code, plat::LParam lparam) {
+  const ElementHandle handle = m_handle;
+  SendElementMessage(handle, code, 0, lparam);
+  return handle && ElementRegistry::Instance().Resolve(handle) == this;
 }
 
 void UiElement::InvalidateArea() const {
@@ -274,7 +283,8 @@ int UiElement::Option(std::optional<int> option) {
 int UiElement::Alpha(std::optional<int> alpha, bool redraw) {
   if (alpha) {
     m_alpha = std::clamp(*alpha, 0, 255);
-    SendElementMessage(m_handle, code::AlphaChanged, 0, m_alpha);
+    const int stored = m_alpha;
+    if (!Notify(code::AlphaChanged, stored)) return stored;
     if (redraw) Redraw();
   }
   return m_alpha;

@@ -155,7 +155,9 @@ class UiElement {
   void LinkUnder(UiElement* parent);
   void Unlink();
   void Offset(float dx, float dy);
-  void RequestRepaint();
+  // Sends a notification to the element itself; false when a handler destroyed or deleted it
+  // meanwhile (then no member may be touched any more).
+  bool Notify(unsigned code, plat::LParam lparam = 0);
   void StartTransition(gfx::Bitmap old_image);
   void InvalidateArea() const;
   static void TransitionTimerProc(plat::WindowHandle window, unsigned message,

@@ -53,11 +53,16 @@ ElementHandle HandleOf(const UiElement* element) {
   return element != nullptr ? element->GetHandle() : ElementHandle{};
 }
 
+// A copy of the host's life flag, taken before anything that may run a handler: a handler may
+// delete the host object itself, and then nothing of it may be touched again.
+using AliveFlag = std::shared_ptr<const bool>;
+
 }  // namespace
 
 UiHost::UiHost() : m_handle(ElementRegistry::Instance().Reserve()) {}
 
 UiHost::~UiHost() {
+  *m_alive = false;
   if (m_window == 0) return;
   const plat::WindowHandle window = m_window;
   const plat::WindowProc previous = m_previous;
@@ -259,8 +264,9 @@ void UiHost::PumpPendingMessages() {
 }
 
 void UiHost::ShowAnimated(int effect, int duration_ms) {
+  const AliveFlag alive = m_alive;
   PumpPendingMessages();
-  if (m_window == 0) return;
+  if (!*alive || m_window == 0) return;
   if (effect == 0) {
     if (m_options.rounded_corners && m_options.corner > 0) {
       plat::SetWindowRoundShape(m_window, m_options.corner);
@@ -278,7 +284,7 @@ void UiHost::ShowAnimated(int effect, int duration_ms) {
   plat::SetWindowOpacity(window, 0);
   plat::ShowWindow(window, plat::ShowCommand::ShowNormal);
   WindowAnimation(window, m_canvas.BackBuffer()).PlayOpening(effect, duration_ms);
-  if (m_window != window) return;  // destroyed while animating
+  if (!*alive || m_window != window) return;  // destroyed while animating
   m_painting = false;
   if ((IsLayered() || m_options.rounded_corners) && m_options.corner > 0) {
     plat::SetWindowRoundShape(window, m_options.corner);
@@ -289,13 +295,14 @@ void UiHost::ShowAnimated(int effect, int duration_ms) {
 }
 
 void UiHost::OnClose() {
+  const AliveFlag alive = m_alive;
   const plat::WindowHandle window = m_window;
   if (plat::IsWindowVisible(window) && !m_canvas.IsEmpty()) {
     const std::uint32_t ex_style = plat::GetStyle(window, plat::StyleKind::ExStyle);
     plat::SetStyle(window, plat::StyleKind::ExStyle, ex_style | plat::exstyle::Layered);
     m_painting = true;
     WindowAnimation(window, m_canvas.BackBuffer()).PlayClosing(m_close_effect);
-    if (m_window != window) return;
+    if (!*alive || m_window != window) return;
     plat::ShowWindow(window, plat::ShowCommand::Hide);
     // Leave the window ready to be shown again as it was.
     plat::SetStyle(window, plat::StyleKind::ExStyle, ex_style);
@@ -313,9 +320,10 @@ void UiHost::OnSize() {
   m_width = client.Width();
   m_height = client.Height();
   if (m_handlers.size) {
+    const AliveFlag alive = m_alive;
     const SizeHandler handler = m_handlers.size;
     handler(m_window, m_width, m_height);
-    if (m_window == 0) return;
+    if (!*alive || m_window == 0) return;
   }
   RebuildBuffers(m_width, m_height);
   if (plat::IsWindowVisible(m_window) && !m_painting) ComposeAndPresentAll();
@@ -337,10 +345,11 @@ plat::LResult UiHost::CallPrevious(unsigned message, plat::WParam wparam, plat::
 
 plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
                                       plat::LParam lparam) {
+  const AliveFlag alive = m_alive;
   if (m_handlers.message_hook) {
     const MessageHook hook = m_handlers.message_hook;
     const plat::LResult result = hook(m_window, message, wparam, lparam);
-    if (result != -1 || m_window == 0) return result;
+    if (result != -1 || !*alive || m_window == 0) return result;
   }
   switch (message) {
     case plat::msg::Destroy: {
@@ -351,10 +360,10 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
     }
     case plat::msg::Size:
       OnSize();
-      return CallPrevious(message, wparam, lparam);
+      return *alive ? CallPrevious(message, wparam, lparam) : 0;
     case plat::msg::Activate:
       OnActivate(wparam != 0);
-      return CallPrevious(message, wparam, lparam);
+      return *alive ? CallPrevious(message, wparam, lparam) : 0;
     case plat::msg::SetText: {
       const plat::LResult result = CallPrevious(message, wparam, lparam);
       if ((m_style_flags & host_style::HasCaption) != 0 && m_caption && lparam != 0) {
@@ -367,10 +376,10 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
       return 0;  // the window system keeps the presented image
     case plat::msg::Close:
       OnClose();
-      return CallPrevious(message, wparam, lparam);
+      return *alive ? CallPrevious(message, wparam, lparam) : 0;
     case plat::msg::ShowWindow:
       if (wparam != 0 && !m_composed && !m_painting) ComposeAndPresentAll();
-      return CallPrevious(message, wparam, lparam);
+      return *alive ? CallPrevious(message, wparam, lparam) : 0;
     case plat::msg::SetCursor: {
       const UiElement* hover = ElementRegistry::Instance().Resolve(m_hover);
       plat::CursorHandle cursor =
@@ -411,9 +420,11 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
     case plat::msg::SysKeyUp:
       // The window system's own Alt shortcuts keep working behind the element.
       SendElementMessage(m_focus, message, wparam, lparam);
-      return CallPrevious(message, wparam, lparam);
+      return *alive ? CallPrevious(message, wparam, lparam) : 0;
     case plat::msg::SysChar:
-      return AcceleratorRoutine(wparam, lparam) ? 0 : CallPrevious(message, wparam, lparam);
+      return AcceleratorRoutine(wparam, lparam) || !*alive
+                 ? 0
+                 : CallPrevious(message, wparam, lparam);
     case plat::msg::MouseMove:
       if (!m_tracking_mouse) m_tracking_mouse = plat::TrackMouseLeave(m_window);
       MouseRoutine(message, wparam, lparam);
@@ -450,8 +461,9 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
     case host_msg::ElementNotify: {
       const ElementHandle element{wparam};
       SendElementMessage(element, host_msg::ElementNotify, wparam, lparam);
+      // A host deleted by the element's handler took its elements along: no target then.
       const UiElement* target = ElementRegistry::Instance().Resolve(element);
-      if (lparam != 1 || m_painting || target == nullptr || target->m_host != this) return 0;
+      if (target == nullptr || target->m_host != this || lparam != 1 || m_painting) return 0;
       Invalidate(target->Rect());
       return 1;
     }
@@ -496,34 +508,40 @@ void UiHost::OnActivate(bool active) {
     if (m_captured) SendElementMessage(m_captured, code::Activated);
     return;
   }
+  const AliveFlag alive = m_alive;
   if (m_hover) SendElementMessage(m_hover, code::MouseLeft);
-  if (m_capture) {
-    SendElementMessage(m_captured, code::Deactivated);
-    plat::ReleaseCapture();
-    m_capture = false;
-  }
+  if (!*alive || !m_capture) return;
+  SendElementMessage(m_captured, code::Deactivated);
+  if (!*alive) return;
+  plat::ReleaseCapture();
+  m_capture = false;
 }
 
 // --- mouse -----------------------------------------------------------------------------------
 
 UiElement* UiHost::HitTest(float x, float y) const { return HitTestSiblings(m_last, x, y); }
 
-void UiHost::CallHandler(const HostEventHandler& handler, ElementHandle element,
+bool UiHost::CallHandler(const HostEventHandler& handler, ElementHandle element,
                          plat::WParam wparam, plat::LParam lparam) {
-  if (!handler) return;
+  if (!handler) return true;
+  const AliveFlag alive = m_alive;
   const UiElement* target = ElementRegistry::Instance().Resolve(element);
   const HostEventHandler call = handler;
   call(HostEvent{m_window, element, wparam, lparam, target != nullptr ? target->Kind() : 0});
+  return *alive;
 }
 
 void UiHost::MouseRoutine(unsigned message, plat::WParam wparam, plat::LParam lparam) {
   if (m_painting) return;
   const bool may_size = m_options.resizable.value_or(false) && !(m_capture && m_captured);
   if (may_size && m_sizer.OnMouse(m_window, message, lparam)) return;
+  const AliveFlag alive = m_alive;
   if (m_capture && m_captured) {
     const ElementHandle captured = m_captured;
     SendElementMessage(captured, message, captured.value, lparam);
-    if (message == plat::msg::LeftButtonUp) ReleaseCaptureOnButtonUp(captured, wparam, lparam);
+    if (*alive && message == plat::msg::LeftButtonUp) {
+      ReleaseCaptureOnButtonUp(captured, wparam, lparam);
+    }
     return;
   }
   const float x = static_cast<float>(plat::PointParamX(lparam));
@@ -534,7 +552,7 @@ void UiHost::MouseRoutine(unsigned message, plat::WParam wparam, plat::LParam lp
     const UiElement* old_element = ElementRegistry::Instance().Resolve(old_hover);
     if (old_element != nullptr && old_element->IsVisible()) {
       SendElementMessage(old_hover, code::MouseLeft, 0, under.AsParam());
-      CallHandler(m_handlers.mouse_left, old_hover, 0, 0);
+      if (!*alive || !CallHandler(m_handlers.mouse_left, old_hover, 0, 0)) return;
     }
   }
   switch (message) {
@@ -554,14 +572,15 @@ void UiHost::MouseRoutine(unsigned message, plat::WParam wparam, plat::LParam lp
     default:
       break;
   }
-  if (m_window == 0) return;
+  if (!*alive || m_window == 0) return;
   SendElementMessage(under, message, wparam, lparam);
+  if (!*alive) return;
   m_hover = ElementRegistry::Instance().Resolve(under) != nullptr ? under : ElementHandle{};
 }
 
 void UiHost::ReleaseCaptureOnButtonUp(ElementHandle captured, plat::WParam wparam,
                                       plat::LParam lparam) {
-  CallHandler(m_handlers.released, captured, wparam, lparam);
+  if (!CallHandler(m_handlers.released, captured, wparam, lparam)) return;
   plat::ReleaseCapture();
   m_capture = false;
   m_captured = {};
@@ -575,14 +594,16 @@ void UiHost::ReleaseCaptureOnButtonUp(ElementHandle captured, plat::WParam wpara
     CallHandler(m_handlers.clicked, captured, wparam, lparam);
     return;
   }
+  const AliveFlag alive = m_alive;
   const UiElement* captured_element = ElementRegistry::Instance().Resolve(captured);
   if (captured_element != nullptr && captured_element->IsVisible()) {
     SendElementMessage(captured, code::MouseLeft, 0, under_handle.AsParam());
-    CallHandler(m_handlers.mouse_left, captured, 0, 0);
+    if (!*alive || !CallHandler(m_handlers.mouse_left, captured, 0, 0)) return;
   }
   if (m_window == 0) return;
   if (m_hover == captured) m_hover = {};
   ChangeHover(ElementRegistry::Instance().Resolve(under_handle));
+  if (!*alive) return;
   m_hover = ElementRegistry::Instance().Resolve(under_handle) != nullptr ? under_handle
                                                                          : ElementHandle{};
 }
@@ -593,29 +614,36 @@ void UiHost::ChangeHover(UiElement* target) {
   m_hover = entered;
   if (m_tooltip) m_tooltip->Register(target != nullptr ? target->m_tooltip : std::string());
   if (!entered) return;
+  const AliveFlag alive = m_alive;
   SendElementMessage(entered, code::MouseEntered, 0, left.AsParam());
-  CallHandler(m_handlers.mouse_entered, entered, 0, 0);
+  if (*alive) CallHandler(m_handlers.mouse_entered, entered, 0, 0);
 }
 
 void UiHost::OnLeftButtonDown(UiElement* target, plat::WParam wparam, plat::LParam lparam) {
   if (plat::GetFocus() != m_window) plat::SetFocus(m_window);
+  const AliveFlag alive = m_alive;
   const bool double_click = wparam == kDoubleClickMarker;
   bool captured = false;
   if (target != nullptr) {
     const ElementHandle element = target->GetHandle();
-    const bool takes_capture =
-        SendElementMessage(element, code::CaptureQuery) != -1 || target->IsFocusable();
+    const bool answered_capture = SendElementMessage(element, code::CaptureQuery) != -1;
+    if (!*alive) return;
+    // The query may have destroyed the element: only a live one takes the capture.
     target = ElementRegistry::Instance().Resolve(element);
-    if (takes_capture && target != nullptr) {
-      CallHandler(m_handlers.pressed, element, wparam, lparam);
+    const bool takes_capture = target != nullptr && (answered_capture || target->IsFocusable());
+    if (takes_capture) {
+      if (!CallHandler(m_handlers.pressed, element, wparam, lparam)) return;
       m_captured = element;
       m_capture = true;
       captured = true;
       target = ElementRegistry::Instance().Resolve(element);
       if (target != nullptr && target->IsFocusable() && m_focus != element) {
         ChangeFocus(element, true, wparam, lparam);
+        if (!*alive) return;
       }
-      if (double_click) CallHandler(m_handlers.double_clicked, element, wparam, lparam);
+      if (double_click && !CallHandler(m_handlers.double_clicked, element, wparam, lparam)) {
+        return;
+      }
       if (m_window != 0) plat::SetCapture(m_window);
     } else if (double_click && (m_style_flags & host_style::HasCaption) != 0 &&
                (m_style_flags & host_style::CanMaximize) != 0 && element == m_caption) {
@@ -642,8 +670,9 @@ void UiHost::OnMouseLeave() {
   if (m_tooltip) m_tooltip->Register({});
   const ElementHandle hover = m_hover;
   if (!hover) return;
+  const AliveFlag alive = m_alive;
   SendElementMessage(hover, code::MouseLeft);
-  CallHandler(m_handlers.mouse_left, hover, 0, 0);
+  if (!*alive || !CallHandler(m_handlers.mouse_left, hover, 0, 0)) return;
   m_hover = {};
 }
 
@@ -665,25 +694,28 @@ bool UiHost::SetFocusElement(ElementHandle element) {
 
 void UiHost::ChangeFocus(ElementHandle element, bool from_mouse, plat::WParam wparam,
                          plat::LParam lparam) {
+  const AliveFlag alive = m_alive;
   const ElementHandle old_focus = m_focus;
   m_focus = element;
   if (old_focus) {
     SendElementMessage(old_focus, code::Deactivated, 0, element.AsParam());
-    if (from_mouse) CallHandler(m_handlers.focus_lost, old_focus, wparam, lparam);
+    if (!*alive) return;
+    if (from_mouse && !CallHandler(m_handlers.focus_lost, old_focus, wparam, lparam)) return;
   }
   if (element) {
     SendElementMessage(element, code::Activated, 0, old_focus.AsParam());
-    if (from_mouse) CallHandler(m_handlers.focus_gained, element, wparam, lparam);
+    if (*alive && from_mouse) CallHandler(m_handlers.focus_gained, element, wparam, lparam);
   }
 }
 
 void UiHost::KeyRoutine(plat::WParam wparam, plat::LParam lparam) {
+  const AliveFlag alive = m_alive;
   const ElementHandle focused = m_focus;
   if (focused && SendElementMessage(focused, plat::msg::KeyDown, wparam, lparam) != -1 &&
       ElementRegistry::Instance().Resolve(focused) != nullptr) {
     return;
   }
-  if (m_window == 0) return;
+  if (!*alive || m_window == 0) return;
   if (wparam == plat::key::Tab) {
     MoveFocusByTab();
     return;
@@ -697,9 +729,10 @@ void UiHost::KeyRoutine(plat::WParam wparam, plat::LParam lparam) {
 }
 
 void UiHost::Activate(UiElement& element, plat::WParam wparam, plat::LParam lparam) {
+  const AliveFlag alive = m_alive;
   const ElementHandle handle = element.GetHandle();
   SendElementMessage(handle, code::Clicked, wparam, lparam);
-  CallHandler(m_handlers.clicked, handle, wparam, lparam);
+  if (*alive) CallHandler(m_handlers.clicked, handle, wparam, lparam);
 }
 
 std::vector<UiElement*> UiHost::ElementsInTreeOrder() const {
@@ -715,7 +748,9 @@ void UiHost::MoveFocusByTab() {
 }
 
 bool UiHost::AcceleratorRoutine(plat::WParam wparam, plat::LParam lparam) {
+  const AliveFlag alive = m_alive;
   SendElementMessage(m_focus, plat::msg::SysChar, wparam, lparam);
+  if (!*alive) return true;
   for (const ElementHandle element : m_accelerators.Matching(static_cast<unsigned>(wparam))) {
     UiElement* target = ElementRegistry::Instance().Resolve(element);
     if (target == nullptr || !target->VisibleInTree() || target->IsDisabled()) continue;

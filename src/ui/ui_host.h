@@ -155,7 +155,8 @@ class UiHost {
   bool OnGetMinMaxInfo(plat::LParam lparam) const;
   void Activate(UiElement& element, plat::WParam wparam, plat::LParam lparam);
   void ToggleMaximized();
-  void CallHandler(const HostEventHandler& handler, ElementHandle element, plat::WParam wparam,
+  // False when the handler deleted the host (then nothing of it may be touched).
+  bool CallHandler(const HostEventHandler& handler, ElementHandle element, plat::WParam wparam,
                    plat::LParam lparam);
   bool OnTimer(plat::WParam id, plat::LParam lparam);
   void OnFadeTick();
@@ -195,6 +196,9 @@ class UiHost {
   gfx::Bitmap m_background_image;
   int m_fade_alpha = 255;
   int m_close_effect = 0;
+  // Cleared by the destructor. A handler may delete the host object itself: code that runs
+  // after one keeps a copy of this flag and touches no member once it reads false.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace quarn::ui

@@ -1,6 +1,8 @@
 // How the host routes mouse and keyboard input to elements and handlers.
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui_test_fixture.h"
@@ -353,6 +355,79 @@ TEST_F(HostRoutingTest, AttachIsRefusedForNonWindowsAndWindowsAlreadyHosted) {
   EXPECT_FALSE(second.Attach(0));
   EXPECT_FALSE(second.Attach(window));
   EXPECT_EQ(UiHost::FromWindow(window), host);
+}
+
+TEST_F(HostRoutingTest, HandlerThatDestroysItsHostIsSafe) {
+  // Each case installs one host handler that deletes the host object while it runs; the
+  // input that follows must neither crash nor reach the deleted host.
+  using Install = void (*)(UiHost&, HostEventHandler);
+  const std::vector<std::pair<const char*, Install>> cases = {
+      {"pressed", [](UiHost& h, HostEventHandler f) { h.SetPressedHandler(std::move(f)); }},
+      {"released", [](UiHost& h, HostEventHandler f) { h.SetReleasedHandler(std::move(f)); }},
+      {"clicked", [](UiHost& h, HostEventHandler f) { h.SetClickHandler(std::move(f)); }},
+      {"double", [](UiHost& h, HostEventHandler f) { h.SetDoubleClickHandler(std::move(f)); }},
+      {"entered", [](UiHost& h, HostEventHandler f) { h.SetMouseEnterHandler(std::move(f)); }},
+      {"left", [](UiHost& h, HostEventHandler f) { h.SetMouseLeaveHandler(std::move(f)); }},
+      {"gained", [](UiHost& h, HostEventHandler f) { h.SetFocusGainedHandler(std::move(f)); }},
+      {"lost", [](UiHost& h, HostEventHandler f) { h.SetFocusLostHandler(std::move(f)); }},
+      {"right", [](UiHost& h, HostEventHandler f) { h.SetRightDownHandler(std::move(f)); }},
+  };
+  for (const auto& [name, install] : cases) {
+    plat::WindowCreation creation;
+    creation.class_name = kHostClassName;
+    creation.rect = {100, 100, 300, 220};
+    const plat::WindowHandle own = plat::CreateWindow(creation);
+    auto own_host = std::make_unique<UiHost>();
+    ASSERT_TRUE(own_host->Attach(own));
+    own_host->Show();
+    ColorElement first;
+    ColorElement second;
+    first.Attach(own, {10, 10, 40, 20});
+    second.Attach(own, {60, 10, 40, 20});
+    int calls = 0;
+    install(*own_host, [&](const HostEvent&) {
+      ++calls;
+      own_host.reset();
+    });
+    own_host->SetMessageHook([&](plat::WindowHandle, unsigned message, plat::WParam,
+                                 plat::LParam) -> plat::LResult {
+      if (message == plat::msg::KeyDown) own_host.reset();
+      return -1;
+    });
+    MouseMove(own, 20, 15);
+    Click(own, 20, 15);
+    DoubleClick(own, 20, 15);
+    MouseMove(own, 70, 15);
+    Click(own, 70, 15);
+    MouseDown(own, 70, 15, true);
+    MouseUp(own, 70, 15, true);
+    plat::headless::MouseLeaveAll();
+    KeyPress(plat::key::Tab);
+    Pump();
+    EXPECT_EQ(calls, 1) << name;
+    EXPECT_EQ(own_host, nullptr) << name;
+    EXPECT_EQ(UiHost::FromWindow(own), nullptr) << name;
+    EXPECT_FALSE(first.IsAttached()) << name;
+    plat::DestroyWindow(own);
+  }
+}
+
+TEST_F(HostRoutingTest, ElementDeletedByItsOwnNotificationIsSafe) {
+  using Change = void (*)(UiElement&);
+  const std::vector<std::pair<unsigned, Change>> cases = {
+      {code::Hidden, [](UiElement& e) { e.Visible(false); }},
+      {code::MouseLeft, [](UiElement& e) { e.Disabled(true); }},
+      {code::AlphaChanged, [](UiElement& e) { e.Alpha(128); }},
+      {code::FocusQuery, [](UiElement& e) { e.HasFocus(); }},
+  };
+  for (const auto& [notification, change] : cases) {
+    auto element = std::make_unique<ColorElement>();
+    element->Attach(window, {10, 10, 40, 20});
+    element->AddEventHandler(notification, [&](const ElementEvent&) { element.reset(); });
+    change(*element);
+    Pump();
+    EXPECT_EQ(element, nullptr) << notification;
+  }
 }
 
 }  // namespace
