@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -33,12 +32,14 @@ std::string ReadPackageFile(const std::filesystem::path& file_path) {
   if (!file) {
     return {};
   }
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(size));
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad() || bytes.size() > kLargestPackage) {
+  // istream::read turns a failed read into badbit; reading through istreambuf_iterator would
+  // let the library's exception escape instead.
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file.bad()) {
     return {};
   }
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
   return bytes;
 }
 

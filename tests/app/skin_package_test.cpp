@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/skin_package_writer.h"
+#include "base/code_page.h"
 
 namespace quarn {
 namespace {
@@ -84,6 +87,13 @@ TEST(SkinPackageMd5Test, MatchesRfc1321Vectors) {
             "57edf4a22be3c955ac49da2e2107b67a");
   // Bytes after a NUL count: the digest is over bytes, not over a C string.
   EXPECT_EQ(Md5Hex(std::string("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+TEST(SkinPackageStatusTest, StatusTextsAreTheFourGbkTexts) {
+  EXPECT_EQ(kSkinStatusMalformed, Utf8ToGbk("格式不规范"));
+  EXPECT_EQ(kSkinStatusBadHeader, Utf8ToGbk("校验头部未成功"));
+  EXPECT_EQ(kSkinStatusBadChecksum, Utf8ToGbk("校验数据失败"));
+  EXPECT_EQ(kSkinStatusUnpacked, Utf8ToGbk("解包成功"));
 }
 
 TEST(SkinPackageSplitTest, CutsAtEveryDelimiterAndDropsOnlyTheTrailingEmptyPart) {
@@ -209,6 +219,46 @@ TEST_F(SkinPackageTest, WriterAvoidsADelimiterFoundInTheImages) {
   std::string status;
   EXPECT_TRUE(LoadSkinPackage(Write(second), images, status));
   EXPECT_EQ(images, hostile);
+}
+
+// skin-pack as the build runs it: a list that names a folder or a missing file is refused with
+// a message and leaves no package behind.
+TEST_F(SkinPackageTest, PackToolBuildsFromItsListAndRefusesWhatIsNoImageFile) {
+  const std::filesystem::path tool = std::filesystem::path(QUARN_BINARY_DIR) / "tools/skin-pack";
+  if (!std::filesystem::exists(tool)) {
+    GTEST_SKIP() << "skin-pack is not built in " << tool.parent_path();
+  }
+  std::filesystem::create_directories(m_dir / "folder");
+  std::ofstream(m_dir / "a.png") << "first image";
+  std::ofstream(m_dir / "b.png") << "second";
+  struct Case {
+    std::string list;  // empty: the list path names the folder instead
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"# the images\n a.png \n\nb.png\n", 0},
+      {"a.png\nfolder\n", 1},
+      {"a.png\nmissing.png\n", 1},
+      {"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    const auto output = m_dir / "out.dll";
+    std::filesystem::remove(output);
+    std::ofstream(m_dir / "list.txt") << c.list;
+    const auto list = c.list.empty() ? m_dir / "folder" : m_dir / "list.txt";
+    const std::string command = "'" + tool.string() + "' '" + list.string() + "' '" +
+                                output.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    SkinImages images;
+    std::string load_status;
+    EXPECT_EQ(LoadSkinPackage(output, images, load_status), c.exit_code == 0);
+    if (c.exit_code == 0) {
+      EXPECT_EQ(images, (SkinImages{"first image", "second"}));
+    }
+  }
 }
 
 }  // namespace

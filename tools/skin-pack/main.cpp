@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,13 +18,17 @@
 
 namespace {
 
+// The whole regular file; nothing for a missing file, a folder or a read error (istream::read
+// reports those as badbit, where istreambuf_iterator would throw).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || !std::filesystem::is_regular_file(path, error)) {
     return std::nullopt;
   }
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
+  std::ifstream file(path, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
     return std::nullopt;
   }
   return bytes;
@@ -53,8 +56,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path list_path = argv[1];
   const std::filesystem::path output_path = argv[2];
+  std::error_code error;
   std::ifstream list(list_path);
-  if (!list) {
+  if (!std::filesystem::is_regular_file(list_path, error) || !list) {
     return Fail("cannot read the list " + list_path.string());
   }
   quarn::SkinImages resources;
@@ -69,6 +73,9 @@ int main(int argc, char** argv) {
       return Fail("cannot read " + image_path.string());
     }
     resources.push_back(std::move(*image));
+  }
+  if (list.bad()) {
+    return Fail("cannot read the list " + list_path.string());
   }
   const std::string package = quarn::BuildSkinPackage(resources);
   if (package.empty()) {
@@ -85,7 +92,6 @@ int main(int argc, char** argv) {
       return Fail("cannot write " + temporary.string());
     }
   }
-  std::error_code error;
   std::filesystem::rename(temporary, output_path, error);
   if (error) {
     std::filesystem::remove(temporary, error);
