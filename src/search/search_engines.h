@@ -23,8 +23,9 @@ int FirstPage(int engine);
 // percent-escaped) and `page`. Empty for an engine number outside 1 to 5.
 std::string EngineUrl(int engine, const SiteConfig& sites, std::string_view keyword, int page);
 
-// Cuts a downloaded answer of `engine` into rows (appended to `sink`; the sink is not
-// cleared). Returns the number of rows.
+// Cuts a downloaded answer of `engine` into rows reported to `sink`. Rows are addressed from
+// 1, so the sink must have been cleared for `generation` (RunEngine does that before the
+// download). Returns the number of rows.
 int ParseEnginePage(int engine, std::string_view page, ResultSink& sink, std::uint64_t generation);
 
 struct SearchRun {
