@@ -1,7 +1,8 @@
 #pragma once
 // FrameSizer: sizing a resizable frameless window by its borders. A press within kBorder
 // pixels of an edge starts sizing (the window takes the mouse capture); moves then resize the
-// window from the edges grabbed, never below kMinimumSize; the release ends it. While the
+// window from the edges grabbed, within the limits the window answers to the min-max query
+// (never below kMinimumSize); the release ends it. While the
 // pointer is on a border the sizer takes the mouse messages, so elements under the border
 // do not see them.
 
@@ -30,6 +31,8 @@ class FrameSizer {
   int m_edges = 0;
   plat::Point m_start_pointer;  // screen
   plat::Rect m_start_rect;      // screen
+  plat::Point m_min_size;
+  plat::Point m_max_size;
 };
 
 }  // namespace quarn::ui

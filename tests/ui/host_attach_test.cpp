@@ -129,6 +129,29 @@ TEST_F(HostAttachTest, ResizableHostsAreSizedByTheirBordersOnly) {
   }
 }
 
+TEST_F(HostAttachTest, SizingByTheBordersKeepsTheSizeLimits) {
+  struct Case {
+    int grab_x;  // a point on the right or the left border of the 200 x 120 window
+    int release_x;
+    int expected_width;
+  };
+  for (const Case& c : {Case{198, 400, 260}, Case{198, 20, 150}, Case{1, -200, 260},
+                        Case{1, 150, 150}}) {
+    HostOptions options;
+    options.resizable = true;
+    options.size_limits = {150, 0, 260, 0};
+    const plat::WindowHandle window = MakeHostWindow(options, 200, 120);
+    HostOf(window).Show();
+    plat::headless::MouseMove(window, c.grab_x, 60);
+    plat::headless::MouseDown(window, c.grab_x, 60);
+    plat::headless::MouseMove(window, c.release_x, 60);
+    plat::headless::MouseUp(window, c.release_x, 60);
+    Pump();
+    EXPECT_EQ(plat::GetClientRect(window).Width(), c.expected_width) << c.release_x;
+    EXPECT_EQ(plat::GetClientRect(window).Height(), 120);
+  }
+}
+
 TEST_F(HostAttachTest, DestroyedWindowReleasesItsHostAndElements) {
   const plat::WindowHandle window = MakeHostWindow();
   ColorElement element;
