@@ -14,6 +14,9 @@ namespace {
 // Reading the schema is what proves the key: with a wrong one the library cannot decode page 1.
 constexpr std::string_view kProbeSql = "select name as title from sqlite_master where type='table'";
 
+// Another running copy of the program may hold the file's lock for a moment while it writes.
+constexpr int kBusyTimeoutMilliseconds = 2000;
+
 int ByteLength(std::string_view bytes) {
   return bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
 }
@@ -61,6 +64,9 @@ bool Database::open(std::optional<std::string_view> file_name, std::string_view 
     m_connection.reset();
   }
   if (OpenConnection(utf8_name, SQLITE_OPEN_READWRITE, m_connection) != SQLITE_OK) return false;
+  // Statements, the probe below included, wait briefly for such a lock instead of failing at
+  // once with "database is locked".
+  sqlite3_busy_timeout(handle(), kBusyTimeoutMilliseconds);
   // An empty password means a plain database, as in SQLCipher itself (which refuses an empty
   // key). This SQLCipher leaves a never-keyed file plaintext on sqlite3_rekey; keying the new,
   // empty database is what makes every page it writes encrypted.

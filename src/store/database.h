@@ -57,7 +57,8 @@ class Database {
 
   // Opens (or, with create_if_missing, creates) the file, ":memory:" when no name is given.
   // A new database is encrypted with `password`; an existing one is keyed with it and a schema
-  // read proves it. The password travels as raw bytes.
+  // read proves it. The password travels as raw bytes. Statements on the connection wait up to
+  // two seconds for a lock that another connection holds (see setBusyTimeout).
   bool open(std::optional<std::string_view> file_name, std::string_view password,
             bool create_if_missing);
   void close();

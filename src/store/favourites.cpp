@@ -7,9 +7,6 @@
 namespace quarn {
 namespace {
 
-// A second running copy of the program may hold the write lock for a moment.
-constexpr int kBusyTimeoutMilliseconds = 2000;
-
 // The statements in the program's GBK, converted once from this file's UTF-8.
 struct FavouritesSql {
   std::string create = Utf8ToGbk(
@@ -48,7 +45,6 @@ std::string TodayFavouriteDateText() {
 
 bool OpenFavouritesDatabase(Database& database, std::string_view file_name) {
   return database.open(file_name, kFavouritesPassword, true) &&
-         database.setBusyTimeout(kBusyTimeoutMilliseconds) &&
          Favourites(database).createTableIfMissing();
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 #include "base/code_page.h"
 #include "store/temp_folder.h"
@@ -65,6 +68,24 @@ TEST_F(DatabaseOpenTest, MissingFileWithoutCreateFailsAndCreatesNothing) {
   EXPECT_FALSE(database.open(m_path, kPassword, false));
   EXPECT_FALSE(std::filesystem::exists(m_path));
   EXPECT_EQ(database.errorText(), "unable to open database file");
+}
+
+// Another running copy is writing the file at that moment: opening waits for its lock instead
+// of failing with "database is locked".
+TEST_F(DatabaseOpenTest, OpenWaitsForAnotherCopysWriteThread) {
+  Database writer;
+  ASSERT_TRUE(writer.open(m_path, kPassword, true));
+  ASSERT_TRUE(writer.execute("create table t (a Text)"));
+  ASSERT_TRUE(writer.execute("begin exclusive"));
+  ASSERT_TRUE(writer.execute("insert into t values ('x')"));
+
+  auto opened = std::async(std::launch::async, [this] {
+    Database reader;
+    return reader.open(m_path, kPassword, false) ? std::string() : reader.errorText();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(writer.commit());
+  EXPECT_EQ(opened.get(), "");
 }
 
 TEST_F(DatabaseOpenTest, ChineseFileNameIsCreatedAsUtf8) {
