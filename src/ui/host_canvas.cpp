@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "ui/element_messages.h"
 #include "ui/state_transition.h"
 #include "ui/toolkit_codes.h"
 #include "ui/ui_element.h"
@@ -85,11 +84,12 @@ void HostCanvas::DrawSiblings(UiElement* first, const gfx::RectF& dirty) {
   }
 }
 
+// The two questions below go to the class procedure alone: no application handler runs (and
+// could change the tree) while the siblings are being walked.
 void HostCanvas::DrawElement(UiElement& element) {
   gfx::Graphics& graphics = *m_back_graphics;
   int alpha = element.Alpha();
-  if (element.IsDisabled() &&
-      SendElementMessage(element.GetHandle(), code::DisabledLookQuery) == -1) {
+  if (element.IsDisabled() && element.ClassProcedure(code::DisabledLookQuery, 0, 0) == -1) {
     alpha = static_cast<int>(std::lround(alpha * 0.5));
   }
   const StateTransition& transition = element.Transition();
@@ -102,8 +102,8 @@ void HostCanvas::DrawElement(UiElement& element) {
                               transition.Frame(),
                               transition.FrameCount(),
                               alpha};
-    if (SendElementMessage(element.GetHandle(), code::DrawTransition, 0,
-                           reinterpret_cast<plat::LParam>(&drawing)) < 1) {
+    if (element.ClassProcedure(code::DrawTransition, 0,
+                               reinterpret_cast<plat::LParam>(&drawing)) < 1) {
       element.DrawTransitionFrame(graphics, alpha);
     }
     return;

@@ -1,5 +1,7 @@
 // What the host composes and presents, checked on the presented pixels.
 
+#include <memory>
+
 #include "gfx/color.h"
 #include "ui_test_fixture.h"
 
@@ -33,6 +35,22 @@ TEST_F(CompositionTest, DisabledElementsAreDrawnAtHalfAlphaUnlessTheyDrawTheirOw
     EXPECT_NEAR(gfx::RedOf(pixel), 255, 2);
     EXPECT_EQ(gfx::AlphaOf(PixelAt(window, 5, 5)), 0);
   }
+}
+
+TEST_F(CompositionTest, CompositionAsksTheClassProcedureAloneAndRunsNoHandler) {
+  const plat::WindowHandle window = MakeHostWindow(Layered());
+  ColorElement disabled(0xFFFF0000u);
+  auto later = std::make_unique<ColorElement>(0xFF00FF00u);
+  disabled.Attach(window, {10, 10, 20, 20});
+  later->Attach(window, {40, 10, 20, 20});
+  // A handler that changes the tree while the siblings are drawn would pull the next one away.
+  disabled.AddEventHandler(code::DisabledLookQuery, [&](const ElementEvent&) { later.reset(); });
+  disabled.Disabled(true);
+  HostOf(window).Show();
+  Pump();
+  ASSERT_NE(later, nullptr);
+  EXPECT_GT(disabled.CountOf(code::DisabledLookQuery), 0);
+  EXPECT_EQ(gfx::GreenOf(PixelAt(window, 45, 15)), 255);
 }
 
 TEST_F(CompositionTest, ChildrenAreClippedToTheirParent) {
