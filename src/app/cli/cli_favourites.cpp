@@ -73,7 +73,8 @@ int RunFavourites(const Arguments& args) {
       options_done = true;
     } else if (arg == "--json") {
       json = true;
-    } else if (arg == "--db" && i + 1 < args.size()) {
+    } else if (arg == "--db") {
+      if (i + 1 == args.size()) return Fail(UsageError("--db needs a PATH"));
       db_path = args[++i];
     } else {
       return Fail(UsageError("unknown option '" + arg + "'"));
