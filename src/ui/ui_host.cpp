@@ -711,10 +711,8 @@ void UiHost::ChangeFocus(ElementHandle element, bool from_mouse, plat::WParam wp
 void UiHost::KeyRoutine(plat::WParam wparam, plat::LParam lparam) {
   const AliveFlag alive = m_alive;
   const ElementHandle focused = m_focus;
-  if (focused && SendElementMessage(focused, plat::msg::KeyDown, wparam, lparam) != -1 &&
-      ElementRegistry::Instance().Resolve(focused) != nullptr) {
-    return;
-  }
+  // A key the focused element handled is done with, even when handling it destroyed the element.
+  if (focused && SendElementMessage(focused, plat::msg::KeyDown, wparam, lparam) != -1) return;
   if (!*alive || m_window == 0) return;
   if (wparam == plat::key::Tab) {
     MoveFocusByTab();

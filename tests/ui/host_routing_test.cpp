@@ -253,6 +253,17 @@ TEST_F(HostRoutingTest, FocusedElementThatHandlesAKeyKeepsItFromTheHost) {
   EXPECT_EQ(host->FocusedElement(), edit.GetHandle());
   EXPECT_EQ(edit.CountOf(code::Clicked), 0);
   EXPECT_EQ(edit.CountOf(plat::msg::KeyUp), 2);
+
+  // Handled is handled, even when the element went away while handling it.
+  auto closing = std::make_unique<ColorElement>();
+  closing->Attach(window, {110, 10, 40, 20});
+  closing->key_answer = 0;
+  closing->AddEventHandler(plat::msg::KeyDown, [&](const ElementEvent&) { closing.reset(); });
+  host->SetFocusElement(closing->GetHandle());
+  KeyPress(plat::key::Tab);
+  Pump();
+  EXPECT_EQ(closing, nullptr);
+  EXPECT_FALSE(host->FocusedElement());
 }
 
 TEST_F(HostRoutingTest, AcceleratorActivatesTheFirstVisibleRegisteredElement) {
