@@ -726,10 +726,13 @@ void UiHost::KeyRoutine(plat::WParam wparam, plat::LParam lparam) {
   }
 }
 
+// The element hears a keyboard activation as a click with wparam 0 (a mouse click carries the
+// element's handle), so controls can tell the two apart; the clicked handler gets the message's
+// own values.
 void UiHost::Activate(UiElement& element, plat::WParam wparam, plat::LParam lparam) {
   const AliveFlag alive = m_alive;
   const ElementHandle handle = element.GetHandle();
-  SendElementMessage(handle, code::Clicked, wparam, lparam);
+  SendElementMessage(handle, code::Clicked, 0, 0);
   if (*alive) CallHandler(m_handlers.clicked, handle, wparam, lparam);
 }
 

@@ -274,8 +274,16 @@ TEST_F(HostRoutingTest, AcceleratorActivatesTheFirstVisibleRegisteredElement) {
   plat::SendMessage(window, host_msg::RegisterAccelerator, hidden_save.GetHandle().value, 'S');
   plat::SendMessage(window, host_msg::RegisterAccelerator, save.GetHandle().value, 'S');
   hidden_save.Visible(false);
+  std::vector<plat::WParam> element_wparams;
+  save.AddEventHandler(code::Clicked,
+                       [&](const ElementEvent& event) { element_wparams.push_back(event.wparam); });
+  plat::WParam handler_wparam = 0;
+  host->SetClickHandler([&](const HostEvent& event) { handler_wparam = event.wparam; });
   EXPECT_EQ(plat::SendMessage(window, plat::msg::SysChar, 's', 0), 0);
   EXPECT_EQ(save.CountOf(code::Clicked), 1);
+  // The element hears a keyboard activation (wparam 0); the handler gets the typed character.
+  EXPECT_EQ(element_wparams, std::vector<plat::WParam>{0});
+  EXPECT_EQ(handler_wparam, plat::WParam{'s'});
   EXPECT_EQ(hidden_save.CountOf(code::Clicked), 0);
   // Character 0 removes the entry.
   plat::SendMessage(window, host_msg::RegisterAccelerator, save.GetHandle().value, 0);
