@@ -5,8 +5,10 @@
 namespace quarn::ui {
 
 bool PauseWithMessages(plat::WindowHandle window, unsigned milliseconds) {
-  static const std::uintptr_t timer_id = ElementRegistry::Instance().Reserve().value;
   if (!plat::IsWindow(window)) return true;
+  // A timer of its own per pause: a pause nested in another on the same window (a close
+  // animation started while an opening one plays) must not take the outer pause's timer.
+  const std::uintptr_t timer_id = ElementRegistry::Instance().Reserve().value;
   plat::SetTimer(window, timer_id, milliseconds == 0 ? 1 : milliseconds);
   bool quit = false;
   bool done = false;

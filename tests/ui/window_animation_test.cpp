@@ -5,6 +5,7 @@
 
 #include "gfx/color.h"
 #include "ui/animated_image.h"
+#include "ui/message_pause.h"
 #include "ui_test_fixture.h"
 
 namespace quarn::ui::testing {
@@ -59,6 +60,36 @@ TEST_F(WindowAnimationTest, OpeningAnimationKeepsOtherWindowsTicking) {
   const plat::WindowHandle window = MakeHostWindow();
   HostOf(window).ShowAnimated(1, 200);
   EXPECT_GE(ticking.CountOf(code::Timer), 5);
+}
+
+plat::WindowHandle g_watched_window = 0;
+bool g_watchdog_fired = false;
+
+void Watchdog(plat::WindowHandle window, unsigned, std::uintptr_t id, std::uint32_t) {
+  plat::KillTimer(window, id);
+  g_watchdog_fired = true;
+  plat::DestroyWindow(g_watched_window);  // ends any pause still waiting on it
+}
+
+TEST_F(WindowAnimationTest, PauseNestedInAPauseOnTheSameWindowLetsTheOuterOneEnd) {
+  constexpr unsigned kNestedPause = plat::msg::User + 1;
+  const plat::WindowHandle window = MakeHostWindow();
+  bool inner_ended = false;
+  HostOf(window).SetMessageHook([&](plat::WindowHandle w, unsigned message, plat::WParam,
+                                    plat::LParam) -> plat::LResult {
+    if (message != kNestedPause) return -1;
+    inner_ended = PauseWithMessages(w, 30);
+    return 0;
+  });
+  g_watched_window = window;
+  g_watchdog_fired = false;
+  const plat::WindowHandle watchdog_window = MakeHostWindow();
+  plat::SetTimer(watchdog_window, 1, 2000, &Watchdog);
+  plat::PostMessage(window, kNestedPause, 0, 0);
+  EXPECT_TRUE(PauseWithMessages(window, 10));
+  EXPECT_TRUE(inner_ended);
+  EXPECT_FALSE(g_watchdog_fired);
+  plat::KillTimer(watchdog_window, 1);
 }
 
 TEST_F(WindowAnimationTest, CloseEffectsPresentTheirStepsHideAndDestroy) {
