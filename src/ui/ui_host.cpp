@@ -558,7 +558,7 @@ void UiHost::MouseRoutine(unsigned message, plat::WParam wparam, plat::LParam lp
   switch (message) {
     case plat::msg::LeftButtonDown:
       if (m_tooltip) m_tooltip->Hide();
-      OnLeftButtonDown(ElementRegistry::Instance().Resolve(under), wparam, lparam);
+      OnLeftButtonDown(under, wparam, lparam);
       break;
     case plat::msg::RightButtonDown:
       CallHandler(m_handlers.right_down, under, wparam, lparam);
@@ -619,13 +619,14 @@ void UiHost::ChangeHover(UiElement* target) {
   if (*alive) CallHandler(m_handlers.mouse_entered, entered, 0, 0);
 }
 
-void UiHost::OnLeftButtonDown(UiElement* target, plat::WParam wparam, plat::LParam lparam) {
-  if (plat::GetFocus() != m_window) plat::SetFocus(m_window);
+void UiHost::OnLeftButtonDown(ElementHandle element, plat::WParam wparam, plat::LParam lparam) {
   const AliveFlag alive = m_alive;
+  if (plat::GetFocus() != m_window) plat::SetFocus(m_window);
+  if (!*alive || m_window == 0) return;
   const bool double_click = wparam == kDoubleClickMarker;
   bool captured = false;
+  UiElement* target = ElementRegistry::Instance().Resolve(element);
   if (target != nullptr) {
-    const ElementHandle element = target->GetHandle();
     const bool answered_capture = SendElementMessage(element, code::CaptureQuery) != -1;
     if (!*alive) return;
     // The query may have destroyed the element: only a live one takes the capture.

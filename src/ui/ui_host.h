@@ -144,7 +144,7 @@ class UiHost {
   void ReleaseCaptureOnButtonUp(ElementHandle captured, plat::WParam wparam,
                                 plat::LParam lparam);
   void PumpPendingMessages();
-  void OnLeftButtonDown(UiElement* target, plat::WParam wparam, plat::LParam lparam);
+  void OnLeftButtonDown(ElementHandle element, plat::WParam wparam, plat::LParam lparam);
   void ChangeHover(UiElement* target);
   void OnMouseLeave();
   void KeyRoutine(plat::WParam wparam, plat::LParam lparam);

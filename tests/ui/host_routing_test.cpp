@@ -390,6 +390,15 @@ TEST_F(HostRoutingTest, HandlerThatDestroysItsHostIsSafe) {
       {"gained", [](UiHost& h, HostEventHandler f) { h.SetFocusGainedHandler(std::move(f)); }},
       {"lost", [](UiHost& h, HostEventHandler f) { h.SetFocusLostHandler(std::move(f)); }},
       {"right", [](UiHost& h, HostEventHandler f) { h.SetRightDownHandler(std::move(f)); }},
+      {"window focus",
+       [](UiHost& h, HostEventHandler f) {
+         // The press gives the window the keyboard focus before it reaches any element.
+         h.SetMessageHook([f](plat::WindowHandle, unsigned message, plat::WParam,
+                              plat::LParam) -> plat::LResult {
+           if (message == plat::msg::SetFocus) f(HostEvent{});
+           return -1;
+         });
+       }},
   };
   for (const auto& [name, install] : cases) {
     plat::WindowCreation creation;
@@ -403,16 +412,17 @@ TEST_F(HostRoutingTest, HandlerThatDestroysItsHostIsSafe) {
     ColorElement second;
     first.Attach(own, {10, 10, 40, 20});
     second.Attach(own, {60, 10, 40, 20});
-    int calls = 0;
-    install(*own_host, [&](const HostEvent&) {
-      ++calls;
-      own_host.reset();
-    });
     own_host->SetMessageHook([&](plat::WindowHandle, unsigned message, plat::WParam,
                                  plat::LParam) -> plat::LResult {
       if (message == plat::msg::KeyDown) own_host.reset();
       return -1;
     });
+    int calls = 0;
+    install(*own_host, [&](const HostEvent&) {
+      ++calls;
+      own_host.reset();
+    });
+    plat::SetFocus(window);  // the first press takes the keyboard focus back
     MouseMove(own, 20, 15);
     Click(own, 20, 15);
     DoubleClick(own, 20, 15);
