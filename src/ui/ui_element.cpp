@@ -183,7 +183,7 @@ void UiElement::Redraw() {
   SendElementMessage(handle, code::Paint);
   if (ElementRegistry::Instance().Resolve(handle) != this) return;
   OnBeforeCompose();
-  if (!m_visible || !plat::IsWindowVisible(m_window)) return;
+  if (!m_visible) return;
   if (fade) {
     StartTransition(std::move(old_image));
   } else {

@@ -185,7 +185,9 @@ void UiHost::ComposeRect(const gfx::RectF& rect, bool present) {
 }
 
 void UiHost::Invalidate(const gfx::RectF& rect) {
-  if (m_window == 0 || m_painting || m_canvas.IsEmpty() || !plat::IsWindowVisible(m_window)) {
+  if (m_window == 0 || m_painting || m_canvas.IsEmpty()) return;
+  if (!plat::IsWindowVisible(m_window)) {
+    m_composed = false;  // the whole window is composed when it shows again
     return;
   }
   m_dirty.Add(OuterPixels(rect), m_canvas.Width(), m_canvas.Height());
@@ -326,6 +328,7 @@ void UiHost::OnSize() {
     if (!*alive || m_window == 0) return;
   }
   RebuildBuffers(m_width, m_height);
+  m_composed = false;
   if (plat::IsWindowVisible(m_window) && !m_painting) ComposeAndPresentAll();
 }
 

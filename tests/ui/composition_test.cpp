@@ -53,6 +53,32 @@ TEST_F(CompositionTest, CompositionAsksTheClassProcedureAloneAndRunsNoHandler) {
   EXPECT_EQ(gfx::GreenOf(PixelAt(window, 45, 15)), 255);
 }
 
+TEST_F(CompositionTest, ChangesWhileTheWindowIsHiddenShowWhenItIsShownAgain) {
+  const plat::WindowHandle window = MakeHostWindow(Layered());
+  ColorElement element(0xFFFF0000u);
+  ColorElement hidden_later(0xFF0000FFu);
+  element.Attach(window, {10, 10, 20, 20});
+  hidden_later.Attach(window, {40, 10, 20, 20});
+  HostOf(window).Show();
+  Pump();
+  plat::ShowWindow(window, plat::ShowCommand::Hide);
+  element.SetColor(0xFF00FF00u);
+  hidden_later.Visible(false);
+  Pump();
+  plat::ShowWindow(window, plat::ShowCommand::ShowNormal);
+  Pump();
+  EXPECT_EQ(PixelAt(window, 15, 15), 0xFF00FF00u);
+  EXPECT_EQ(gfx::AlphaOf(PixelAt(window, 45, 15)), 0);
+  // A window resized while hidden comes back with its new buffers composed.
+  plat::ShowWindow(window, plat::ShowCommand::Hide);
+  plat::MoveWindow(window, {100, 100, 350, 200});
+  const int presents = PresentCount(window);
+  plat::ShowWindow(window, plat::ShowCommand::ShowNormal);
+  Pump();
+  EXPECT_GT(PresentCount(window), presents);
+  EXPECT_EQ(PixelAt(window, 15, 15), 0xFF00FF00u);
+}
+
 TEST_F(CompositionTest, ChildrenAreClippedToTheirParent) {
   const plat::WindowHandle window = MakeHostWindow(Layered());
   ColorElement parent(0xFF0000FFu);
