@@ -369,7 +369,8 @@ plat::LResult UiHost::WindowProcedure(unsigned message, plat::WParam wparam,
       return *alive ? CallPrevious(message, wparam, lparam) : 0;
     case plat::msg::SetText: {
       const plat::LResult result = CallPrevious(message, wparam, lparam);
-      if ((m_style_flags & host_style::HasCaption) != 0 && m_caption && lparam != 0) {
+      if (result != 0 && (m_style_flags & host_style::HasCaption) != 0 && m_caption &&
+          lparam != 0) {
         std::string title = Utf8ToGbk(reinterpret_cast<const char*>(lparam));
         SendElementMessage(m_caption, code::SetText, 0, reinterpret_cast<plat::LParam>(&title));
       }

@@ -87,6 +87,26 @@ TEST_F(HostAttachTest, WindowTitleIsHandedToTheCaptionElementInGbk) {
   plat::SetWindowText(window, "磁力");
   EXPECT_EQ(caption.text, "\xB4\xC5\xC1\xA6");
   EXPECT_EQ(plat::GetWindowText(window), "磁力");
+
+  // A title the window's own procedure refuses does not reach the caption either.
+  plat::WindowCreation creation;
+  creation.class_name = kHostClassName;
+  creation.rect = {0, 0, 200, 100};
+  const plat::WindowHandle refusing = plat::CreateWindow(creation);
+  plat::SetWindowProc(refusing, [](plat::WindowHandle w, unsigned message, plat::WParam wparam,
+                                   plat::LParam lparam) -> plat::LResult {
+    if (message == plat::msg::SetText) return 0;
+    return plat::DefaultWindowProc(w, message, wparam, lparam);
+  });
+  UiHost refusing_host;
+  ASSERT_TRUE(refusing_host.Attach(refusing));
+  Caption refused;
+  refused.Attach(refusing, {0, 0, 100, 20});
+  refusing_host.SetCaptionElement(refused.GetHandle());
+  plat::SetWindowText(refusing, "磁力");
+  EXPECT_EQ(refused.text, "");
+  refused.Destroy();
+  plat::DestroyWindow(refusing);
 }
 
 TEST_F(HostAttachTest, DoubleClickNearTheTopOfAMaximisableHostTogglesMaximised) {
