@@ -759,7 +759,10 @@ bool UiHost::AcceleratorRoutine(plat::WParam wparam, plat::LParam lparam) {
   if (!*alive) return true;
   for (const ElementHandle element : m_accelerators.Matching(static_cast<unsigned>(wparam))) {
     UiElement* target = ElementRegistry::Instance().Resolve(element);
-    if (target == nullptr || !target->VisibleInTree() || target->IsDisabled()) continue;
+    if (target == nullptr || target->m_host != this || !target->VisibleInTree() ||
+        target->IsDisabled()) {
+      continue;  // an element registered from another window is not this window's shortcut
+    }
     Activate(*target, wparam, lparam);
     return true;
   }

@@ -269,8 +269,11 @@ TEST_F(HostRoutingTest, FocusedElementThatHandlesAKeyKeepsItFromTheHost) {
 TEST_F(HostRoutingTest, AcceleratorActivatesTheFirstVisibleRegisteredElement) {
   ColorElement hidden_save;
   ColorElement save;
+  ColorElement elsewhere;
   hidden_save.Attach(window, {10, 10, 40, 20});
   save.Attach(window, {60, 10, 40, 20});
+  elsewhere.Attach(MakeHostWindow(), {10, 10, 40, 20});
+  plat::SendMessage(window, host_msg::RegisterAccelerator, elsewhere.GetHandle().value, 'S');
   plat::SendMessage(window, host_msg::RegisterAccelerator, hidden_save.GetHandle().value, 'S');
   plat::SendMessage(window, host_msg::RegisterAccelerator, save.GetHandle().value, 'S');
   hidden_save.Visible(false);
@@ -285,6 +288,7 @@ TEST_F(HostRoutingTest, AcceleratorActivatesTheFirstVisibleRegisteredElement) {
   EXPECT_EQ(element_wparams, std::vector<plat::WParam>{0});
   EXPECT_EQ(handler_wparam, plat::WParam{'s'});
   EXPECT_EQ(hidden_save.CountOf(code::Clicked), 0);
+  EXPECT_EQ(elsewhere.CountOf(code::Clicked), 0);
   // Character 0 removes the entry.
   plat::SendMessage(window, host_msg::RegisterAccelerator, save.GetHandle().value, 0);
   plat::SendMessage(window, plat::msg::SysChar, 's', 0);
