@@ -11,8 +11,8 @@ namespace {
 void PrintHelp(std::ostream& out) {
   out << "Usage: quarn-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
   for (const auto& command : quarn::cli::RegisteredCommands()) {
-    out << "  " << command.name << ' ' << command.usage << "\n      " << command.summary
-        << '\n';
+    out << "  " << command.name << (command.usage.empty() ? "" : " ") << command.usage
+        << "\n      " << command.summary << '\n';
   }
   out << "\nquarn-cli --help shows this text.\n";
 }
