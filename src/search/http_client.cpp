@@ -96,20 +96,13 @@ std::string EscapeUnsafeBytes(std::string_view url) {
   return out;
 }
 
-bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-  const auto lower = [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  return std::search(text.begin(), text.end(), word.begin(), word.end(), [&](char a, char b) {
-           return lower(a) == lower(b);
-         }) != text.end();
-}
-
 // The agent is taken from a "User-Agent:" line of the caller's headers when there is one.
 // When that line is last (no "\r\n" after it) or written in another case, the fallback is the
 // text after the block's first colon. Either way it ends at a line break.
 std::string AgentFor(std::string_view extra_headers) {
-  if (!ContainsIgnoringCase(extra_headers, "User-Agent:")) return std::string(kDefaultAgent);
+  if (AsciiLower(extra_headers).find("user-agent:") == std::string::npos) {
+    return std::string(kDefaultAgent);
+  }
   std::string agent = TrimSpaces(TextBetween(extra_headers, "User-Agent:", "\r\n"));
   if (agent.empty()) agent = TextAfterColon(extra_headers);
   return agent.substr(0, agent.find_first_of("\r\n"));

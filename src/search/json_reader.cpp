@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "search/text_cutters.h"
+
 namespace quarn {
 namespace {
 
@@ -23,20 +25,6 @@ std::uint64_t ContinueHash(std::uint64_t hash, std::string_view bytes) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithCaseless(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (LowerAscii(text[at + i]) != word[i]) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // Writes "[index]" into `buffer` (at least 16 bytes) and returns it.
 std::string_view IndexName(std::uint32_t index, char* buffer) {
@@ -194,10 +182,13 @@ void JsonReader::SplitLevel(std::uint32_t start, std::uint32_t length, std::int3
       }
       add(JsonKind::kNumber, i, j - i);
       i = j;
-    } else if (StartsWithCaseless(text, i, "true") || StartsWithCaseless(text, i, "null")) {
-      add(LowerAscii(c) == 't' ? JsonKind::kBoolean : JsonKind::kNull, i, 4);
+    } else if (StartsWithIgnoringCase(text.substr(i), "true")) {
+      add(JsonKind::kBoolean, i, 4);
       i += 4;
-    } else if (StartsWithCaseless(text, i, "false")) {
+    } else if (StartsWithIgnoringCase(text.substr(i), "null")) {
+      add(JsonKind::kNull, i, 4);
+      i += 4;
+    } else if (StartsWithIgnoringCase(text.substr(i), "false")) {
       add(JsonKind::kBoolean, i, 5);
       i += 5;
     } else {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "search/text_cutters.h"
+
 namespace quarn {
 namespace {
 
@@ -26,22 +28,6 @@ constexpr std::array<SiteDescription, kSiteCount> kSites{{
     {Site::kPlay5, "play5", "QUARN_SITE_PLAY5", "http://play5.quarn.invalid"},
     {Site::kMaker, "maker", "QUARN_SITE_MAKER", "http://maker.quarn.invalid"},
 }};
-
-bool StartsWithCaseless(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (c != prefix[i]) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool IsHostCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -70,9 +56,9 @@ SiteConfig SiteConfig::Defaults() {
 
 std::string NormalizeSiteBase(std::string_view value) {
   std::size_t scheme_length = 0;
-  if (StartsWithCaseless(value, "http://")) {
+  if (StartsWithIgnoringCase(value, "http://")) {
     scheme_length = 7;
-  } else if (StartsWithCaseless(value, "https://")) {
+  } else if (StartsWithIgnoringCase(value, "https://")) {
     scheme_length = 8;
   } else {
     return {};

@@ -22,15 +22,21 @@ std::string WithQuotes(std::string_view mark) {
   return out;
 }
 
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string AsciiLower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
   return out;
 }
 
-}  // namespace
+bool StartsWithIgnoringCase(std::string_view text, std::string_view lower_prefix) {
+  return text.size() >= lower_prefix.size() &&
+         std::equal(lower_prefix.begin(), lower_prefix.end(), text.begin(),
+                    [](char prefix, char c) { return LowerAscii(c) == prefix; });
+}
 
 std::string TextBetween(std::string_view text, std::string_view left_mark,
                         std::string_view right_mark, int start_position, bool ignore_case) {

@@ -22,6 +22,13 @@ inline std::string TextBetweenMarks(std::string_view text, std::string_view left
   return TextBetween(text, left_mark, right_mark);
 }
 
+// `text` with ASCII letters in lower case (GBK bytes above 0x7F are left alone).
+std::string AsciiLower(std::string_view text);
+
+// Whether `text` begins with `lower_prefix` (written in lower case), ASCII letters compared
+// without case.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view lower_prefix);
+
 // `text` without leading and trailing spaces and tabs.
 std::string TrimSpaces(std::string_view text);
 

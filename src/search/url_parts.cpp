@@ -2,18 +2,10 @@
 
 #include <charconv>
 
+#include "search/text_cutters.h"
+
 namespace quarn {
 namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 // The URL after its scheme: "http://" or "https://" when one leads it, else the whole URL.
 std::string_view WithoutScheme(std::string_view url) {
@@ -46,11 +38,7 @@ bool UrlIsHttps(std::string_view url) { return StartsWithIgnoringCase(url, "http
 std::string UrlHost(std::string_view url, bool keep_port) {
   std::string_view host = Authority(url);
   if (!keep_port) host = host.substr(0, PortColon(host));
-  std::string out(host);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
+  return AsciiLower(host);
 }
 
 int UrlPort(std::string_view url) {
